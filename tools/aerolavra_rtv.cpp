@@ -1,0 +1,156 @@
+// aerolavra-rtv: track files and receiver output from the command line, for installers and the
+// office. Built on the same libraries as the program, so what it prints is what the panel sees.
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gps/sentencas.h"
+#include "shell/util/texto.h"
+#include "track/arquivo_trabalho.h"
+#include "track/cifra.h"
+
+using namespace aerolavra;
+
+namespace {
+
+constexpr int saidaUso = 2;
+constexpr int saidaFalha = 1;
+
+constexpr std::string_view ajuda = R"(uso: aerolavra-rtv COMANDO [OPÇÕES]
+
+Comandos:
+  cifrar                    linhas de texto na entrada padrão; cada uma sai cifrada como
+                            linha de registro de arquivo de trabalho (terminada em CR LF);
+                            uma linha com caracteres que o registro não carrega (códigos
+                            abaixo de 26 ou acima de 225) é recusada, com aviso, e a saída é 1
+  decifrar ARQUIVO          o texto de cada registro íntegro do arquivo (.rtv), um por linha;
+                            cabeçalho, linhas de fase e linhas danificadas são ignorados;
+                            ARQUIVO "-" lê a entrada padrão
+  nmea [--declinacao N]     sentenças NMEA na entrada padrão; uma linha de saída por linha
+                            de entrada, campos separados por TAB:
+                              identificador  testes  valida  [campos do tipo]
+                            A linha é filtrada como na recepção (só "$*,-.", dígitos e
+                            letras maiúsculas) antes dos testes.
+                            testes: "ok" quando há um único "$" e a quantidade de vírgulas
+                            é a do tipo; senão "falha".  valida: "sim" ou "nao".
+                            $GPGGA: sinal, satélites, x e y em metros (uma casa decimal)
+                            $GPVTG: grau verdadeiro, grau magnético, velocidade em km/h
+                            $GPZDA: data (dia/mês/ano)
+                            Números com vírgula decimal. N: declinação em graus inteiros
+                            somada ao rumo verdadeiro quando não vem o magnético (padrão 0).
+
+Opções gerais:
+  -h, --help                esta ajuda
+  --version                 a versão
+
+Saída: 0 em sucesso, 2 em erro de uso, 1 quando um arquivo não pode ser lido ou uma
+linha foi recusada.
+)";
+
+int erroUso(const std::string& mensagem) {
+    std::cerr << "aerolavra-rtv: " << mensagem << " (veja aerolavra-rtv --help)\n";
+    return saidaUso;
+}
+
+// Lines of standard input without their line ending (LF or CR LF).
+template <typename Funcao> void paraCadaLinha(std::istream& entrada, Funcao&& funcao) {
+    std::string linha;
+    while (std::getline(entrada, linha)) {
+        if (!linha.empty() && linha.back() == '\r') {
+            linha.pop_back();
+        }
+        funcao(linha);
+    }
+}
+
+// A line the record format cannot carry (codes below 26 or above 225) would not read back:
+// it is refused with its number rather than written as a record that readers then drop.
+int cifrar() {
+    int numero = 0;
+    int recusadas = 0;
+    paraCadaLinha(std::cin, [&](const std::string& linha) {
+        ++numero;
+        const std::string cifrada = criptografar(linha);
+        if (descriptografar(cifrada) != linha) {
+            std::cerr << "aerolavra-rtv: linha " << numero << " tem caracteres que o registro não carrega\n";
+            ++recusadas;
+            return;
+        }
+        std::cout << cifrada << "\r\n";
+    });
+    return recusadas == 0 ? 0 : saidaFalha;
+}
+
+int decifrar(const std::string& arquivo) {
+    const bool lido = lerRegistros(arquivo == "-" ? "/dev/stdin" : arquivo,
+                                   [](std::string_view plano) { std::cout << plano << '\n'; });
+    if (!lido) {
+        std::cerr << "aerolavra-rtv: não foi possível ler " << arquivo << "\n";
+        return saidaFalha;
+    }
+    return 0;
+}
+
+int nmea(std::int32_t declinacao) {
+    paraCadaLinha(std::cin, [declinacao](const std::string& recebida) {
+        const std::string linha = filtrarSentenca(recebida);
+        const bool testes = isApenasUmDollar(linha) && isQuantidadeVirgulaOk(linha, false);
+        const auto mensagem = criarMensagem(linha, true, "", declinacao);
+        std::string saida = std::string(identificadorSentenca(linha)) + "\t" + (testes ? "ok" : "falha") + "\t" +
+                            (mensagem && mensagem->isValida() ? "sim" : "nao");
+        if (const auto* gga = dynamic_cast<const TGGA*>(mensagem.get())) {
+            saida += "\t" + std::string(gga->sinal()) + "\t" + std::to_string(gga->numeroSatelites()) + "\t" +
+                     formatarReal(gga->x(), 1) + "\t" + formatarReal(gga->y(), 1);
+        } else if (const auto* vtg = dynamic_cast<const TVTG*>(mensagem.get())) {
+            saida += "\t" + vtg->grauVerdadeiro() + "\t" + vtg->grauMagnetico() + "\t" + vtg->velocidadeKmh();
+        } else if (const auto* zda = dynamic_cast<const TZDA*>(mensagem.get())) {
+            saida += "\t" + zda->data();
+        }
+        std::cout << saida << '\n';
+    });
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        return erroUso("falta o comando");
+    }
+    const std::string& comando = args[0];
+    if (comando == "-h" || comando == "--help") {
+        std::cout << ajuda;
+        return 0;
+    }
+    if (comando == "--version") {
+        std::cout << AEROLAVRA_VERSAO << '\n';
+        return 0;
+    }
+    if (comando == "cifrar") {
+        return args.size() == 1 ? cifrar() : erroUso("cifrar não aceita argumentos");
+    }
+    if (comando == "decifrar") {
+        return args.size() == 2 ? decifrar(args[1]) : erroUso("decifrar precisa de um ARQUIVO");
+    }
+    if (comando == "nmea") {
+        std::int32_t declinacao = 0;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--declinacao" && i + 1 < args.size()) {
+                const auto valor = textoParaInteiro(args[++i]);
+                if (!valor) {
+                    return erroUso("declinação inválida: " + args[i]);
+                }
+                declinacao = *valor;
+            } else {
+                return erroUso("opção desconhecida: " + args[i]);
+            }
+        }
+        return nmea(declinacao);
+    }
+    return erroUso("comando desconhecido: " + comando);
+}
