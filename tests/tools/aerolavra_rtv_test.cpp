@@ -1,1 +1,155 @@
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "track/cifra.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Resultado {
+    int status = -1;
+    std::string saida;
+    std::string erro;
+};
+
+class FerramentaRtv : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char modelo[] = "/tmp/aerolavra-rtv-XXXXXX";
+        ASSERT_NE(::mkdtemp(modelo), nullptr);
+        pasta_ = modelo;
+    }
+    void TearDown() override { fs::remove_all(pasta_); }
+
+    static std::string ler(const fs::path& caminho) {
+        std::ifstream entrada(caminho, std::ios::binary);
+        std::stringstream conteudo;
+        conteudo << entrada.rdbuf();
+        return conteudo.str();
+    }
+
+    void gravar(const fs::path& caminho, const std::string& conteudo) const {
+        std::ofstream(caminho, std::ios::binary) << conteudo;
+    }
+
+    // Runs the tool with `argumentos` (already quoted for the shell) and `entrada` on stdin.
+    Resultado executar(const std::string& argumentos, const std::string& entrada = "") const {
+        gravar(pasta_ / "entrada", entrada);
+        const std::string comando = std::string("'") + AEROLAVRA_RTV + "' " + argumentos + " < '" +
+                                    (pasta_ / "entrada").string() + "' > '" + (pasta_ / "saida").string() +
+                                    "' 2> '" + (pasta_ / "erro").string() + "'";
+        const int estado = std::system(comando.c_str());
+        return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, ler(pasta_ / "saida"), ler(pasta_ / "erro")};
+    }
+
+    fs::path pasta_;
+};
+
+} // namespace
+
+TEST_F(FerramentaRtv, nmeaPrintsOneTabSeparatedLinePerInputLine) {
+    const std::string entrada = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+                                "$GPGGA,1,2230.1234,S,04715.5678,W,2,00,0.9,545.4,M,46.9,M,,*47\n"
+                                "$GPGGA,,,,,,0,,,,M,,M,,*66\n"
+                                "$GPVTG,054.7,T,,M,005.5,N,010.2,K\n"
+                                "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*2C\n"
+                                "$GPZDA,201530.00,04,07,2002,00,00*60\n"
+                                "$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\n"
+                                "$GPGGA,123519,4807.038,N,$GPGGA,1,08,0.9,545.4,M,46.9,M,,*47\n"
+                                "foobar\n"
+                                "\n";
+    const Resultado r = executar("nmea --declinacao -20", entrada);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.erro, "");
+    EXPECT_EQ(r.saida, "$GPGGA\tok\tsim\tGPS\t8\t1279732,0\t5346794,5\n"
+                       "$GPGGA\tok\tnao\tDGPS\t0\t-5251471,5\t-2500428,5\n"
+                       "$GPGGA\tok\tnao\tSem Sinal\t0\t0,0\t0,0\n"
+                       "$GPVTG\tok\tsim\t054,7\t34,7\t010,2\n"
+                       "$GPVTG\tok\tsim\t054,7\t034.4\t010,2\n"
+                       "$GPZDA\tok\tsim\t04/07/2002\n"
+                       "$GNGGA\tfalha\tnao\n"
+                       // two sentences run together: quality "08" and satellites "0.9" in place
+                       "$GPGGA\tfalha\tnao\tSem Sinal\t0\t0,0\t0,0\n"
+                       "\tfalha\tnao\n"
+                       "\tfalha\tnao\n");
+}
+
+TEST_F(FerramentaRtv, nmeaGivesALineForEveryLineOfARealCapture) {
+    const std::string captura = ler(fs::path(AEROLAVRA_DADOS_TESTE) / "nmea" / "navika-100-fix.log");
+    const Resultado r = executar("nmea", captura);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(captura.back(), '\n');
+    EXPECT_EQ(std::count(r.saida.begin(), r.saida.end(), '\n'), std::count(captura.begin(), captura.end(), '\n'));
+    // The first fix: 3757.92653 N = 2277.92653' x 1852 = 4218719.93 (float 4218720.0);
+    // 12231.94543 W = -7351.94543' x 1852 = -13615802.94 (float -13615803.0).
+    EXPECT_NE(r.saida.find("$GPGGA\tok\tsim\tGPS\t5\t-13615803,0\t4218720,0\n"), std::string::npos);
+}
+
+TEST_F(FerramentaRtv, cifrarThenDecifrarGivesTheIntactRecordsBack) {
+    const std::string planos = "$GPGGA,,2230.1234,S,04715.5678,W,1,,,,,,,,,,,,,1\n"
+                               "$GPGGA,,2230.1300,S,04715.5600,W,1,,,,,,,,,,,,,0\n"
+                               "$GPGGA,,2230.1400,S,04715.5500,W,1,,,,,,,,,,,,,1\n";
+    const Resultado cifrado = executar("cifrar", planos);
+    ASSERT_EQ(cifrado.status, 0);
+    EXPECT_EQ(cifrado.saida.substr(0, cifrado.saida.find("\r\n")),
+              aerolavra::criptografar("$GPGGA,,2230.1234,S,04715.5678,W,1,,,,,,,,,,,,,1"));
+
+    // A track file around them: header and phase lines, and the middle record damaged.
+    std::string registros = cifrado.saida;
+    const std::size_t segunda = registros.find("\r\n") + 2;
+    registros[segunda + 3] ^= 0x01;
+    const fs::path arquivo = pasta_ / "trabalho5.rtv";
+    gravar(arquivo, "Fazenda #2\r\nTalhao\r\n$GDGPS,12/12/2026,0,m,v,v,1,18\r\n" + registros);
+    const Resultado decifrado = executar("decifrar '" + arquivo.string() + "'");
+    EXPECT_EQ(decifrado.status, 0);
+    EXPECT_EQ(decifrado.saida, "$GPGGA,,2230.1234,S,04715.5678,W,1,,,,,,,,,,,,,1\n"
+                               "$GPGGA,,2230.1400,S,04715.5500,W,1,,,,,,,,,,,,,1\n");
+}
+
+TEST_F(FerramentaRtv, cifrarRefusesLinesTheRecordCannotCarry) {
+    const Resultado r = executar("cifrar", "abc\nJo\xE3o \xFF\xFF\nxyz\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.saida, aerolavra::criptografar("abc") + "\r\n" + aerolavra::criptografar("xyz") + "\r\n");
+    EXPECT_EQ(r.erro, "aerolavra-rtv: linha 2 tem caracteres que o registro não carrega\n");
+}
+
+TEST_F(FerramentaRtv, errorsGiveTheirExitStatusAndOneLine) {
+    struct Caso {
+        std::string argumentos;
+        int status;
+    };
+    const Caso casos[] = {
+        {"", 2},
+        {"voar", 2},
+        {"decifrar", 2},
+        {"decifrar a b", 2},
+        {"cifrar x", 2},
+        {"nmea --declinacao", 2},
+        {"nmea --declinacao norte", 2},
+        {"nmea --rapido", 2},
+        {"decifrar '" + (pasta_ / "nao-existe.rtv").string() + "'", 1},
+    };
+    for (const Caso& c : casos) {
+        const Resultado r = executar(c.argumentos);
+        EXPECT_EQ(r.status, c.status) << c.argumentos;
+        EXPECT_EQ(r.saida, "") << c.argumentos;
+        EXPECT_EQ(std::count(r.erro.begin(), r.erro.end(), '\n'), 1) << c.argumentos << ": " << r.erro;
+        EXPECT_EQ(r.erro.rfind("aerolavra-rtv: ", 0), 0u) << r.erro;
+    }
+}
+
+TEST_F(FerramentaRtv, helpDescribesEveryCommand) {
+    const Resultado r = executar("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* comando : {"cifrar", "decifrar ARQUIVO", "nmea [--declinacao N]"}) {
+        EXPECT_NE(r.saida.find(comando), std::string::npos) << comando;
+    }
+}
