@@ -106,17 +106,6 @@ std::string apenasAlfanumericos(std::string_view texto, bool permitirEspacos) {
     return resultado;
 }
 
-void percorrerPecas(std::string_view texto, char separador, const std::function<void(std::string_view)>& peca) {
-    std::size_t inicio = 0;
-    for (std::size_t achado; (achado = texto.find(separador, inicio)) != std::string_view::npos;) {
-        peca(texto.substr(inicio, achado - inicio));
-        inicio = achado + 1;
-    }
-    if (inicio < texto.size()) {
-        peca(texto.substr(inicio));
-    }
-}
-
 TVetorString dividirTexto(std::string_view texto, char separador) {
     TVetorString itens;
     percorrerPecas(texto, separador, [&](std::string_view p) { itens.emplace_back(p); });

@@ -26,7 +26,16 @@ std::string apenasAlfanumericos(std::string_view texto, bool permitirEspacos);
 // Calls `peca` with each piece of `texto` split at `separador`: the text before every
 // separator (even when empty), then the text after the last one only when it is not empty.
 // dividirTexto and the fields of a sentence are both built on this one rule.
-void percorrerPecas(std::string_view texto, char separador, const std::function<void(std::string_view)>& peca);
+template <typename Funcao> void percorrerPecas(std::string_view texto, char separador, Funcao&& peca) {
+    std::size_t inicio = 0;
+    for (std::size_t achado; (achado = texto.find(separador, inicio)) != std::string_view::npos;) {
+        peca(texto.substr(inicio, achado - inicio));
+        inicio = achado + 1;
+    }
+    if (inicio < texto.size()) {
+        peca(texto.substr(inicio));
+    }
+}
 TVetorString dividirTexto(std::string_view texto, char separador);
 
 std::string separarCampo(std::string& texto, char separador, bool consumir);
