@@ -16,7 +16,9 @@
 
 namespace {
 std::size_t bytesHeap = 0;
-std::size_t bytesDoBloco(void* p) { return malloc_usable_size(p) + sizeof(std::size_t); }
+std::size_t bytesDoBloco(void* p) {
+    return malloc_usable_size(p) + sizeof(std::size_t);
+}
 } // namespace
 
 void* operator new(std::size_t tamanho) {
@@ -27,16 +29,24 @@ void* operator new(std::size_t tamanho) {
     bytesHeap += bytesDoBloco(p);
     return p;
 }
-void* operator new[](std::size_t tamanho) { return operator new(tamanho); }
+void* operator new[](std::size_t tamanho) {
+    return operator new(tamanho);
+}
 void operator delete(void* p) noexcept {
     if (p != nullptr) {
         bytesHeap -= bytesDoBloco(p);
         std::free(p);
     }
 }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 using namespace aerolavra;
 

@@ -25,9 +25,9 @@ CamposSentenca::CamposSentenca(std::string_view sentenca, std::string_view idTra
     const std::size_t total = sizeof(Cabecalho) + bytesLimites + sentenca.size() + idTrabalho.size();
 
     bloco_.reset(new std::byte[total]);
-    new (bloco_.get()) Cabecalho{static_cast<std::uint32_t>(sentenca.size()),
-                                 static_cast<std::uint32_t>(idTrabalho.size()),
-                                 static_cast<std::uint32_t>(quantidade), static_cast<std::uint32_t>(largura)};
+    new (bloco_.get())
+        Cabecalho{static_cast<std::uint32_t>(sentenca.size()), static_cast<std::uint32_t>(idTrabalho.size()),
+                  static_cast<std::uint32_t>(quantidade), static_cast<std::uint32_t>(largura)};
     std::byte* limites = bloco_.get() + sizeof(Cabecalho);
     char* destino = reinterpret_cast<char*>(limites + bytesLimites);
     std::memcpy(destino, sentenca.data(), sentenca.size());
@@ -87,7 +87,9 @@ std::size_t CamposSentenca::limite(std::size_t k) const {
     return v;
 }
 
-std::string_view CamposSentenca::sentenca() const { return {texto(), cabecalho().tamanhoSentenca}; }
+std::string_view CamposSentenca::sentenca() const {
+    return {texto(), cabecalho().tamanhoSentenca};
+}
 
 std::string_view CamposSentenca::idTrabalho() const {
     return {texto() + cabecalho().tamanhoSentenca, cabecalho().tamanhoId};

@@ -50,7 +50,9 @@ std::string_view TGGA::satelites() const {
     return textoParaInteiro(campo(7)) ? campo(7) : std::string_view("0");
 }
 
-int TGGA::numeroSatelites() const { return textoParaInteiro(satelites()).value_or(0); }
+int TGGA::numeroSatelites() const {
+    return textoParaInteiro(satelites()).value_or(0);
+}
 
 double TGGA::latitudeNumero() const {
     const double valor = numeroDoCampo(latitude());
@@ -62,9 +64,13 @@ double TGGA::longitudeNumero() const {
     return hemisferioEW() == "W" ? -valor : valor;
 }
 
-std::string TGGA::latitudeTexto() const { return std::string(latitude()) + " " + std::string(hemisferioNS()); }
+std::string TGGA::latitudeTexto() const {
+    return std::string(latitude()) + " " + std::string(hemisferioNS());
+}
 
-std::string TGGA::longitudeTexto() const { return std::string(longitude()) + " " + std::string(hemisferioEW()); }
+std::string TGGA::longitudeTexto() const {
+    return std::string(longitude()) + " " + std::string(hemisferioEW());
+}
 
 std::string_view TGGA::sinal() const {
     if (qualidade() == "1") {
@@ -102,14 +108,18 @@ bool TGGA::isValida() const {
 }
 
 // Stored records carry no satellite count.
-bool TGGA::isValidaSimples() const { return identificador() == "$GPGGA" && sinal() != semSinal; }
+bool TGGA::isValidaSimples() const {
+    return identificador() == "$GPGGA" && sinal() != semSinal;
+}
 
 // ---- TVTG ----------------------------------------------------------------------------------
 
 TVTG::TVTG(std::string_view sentenca, bool sprayFechado, std::string_view idTrabalho, std::int32_t declinacao)
     : TGPSMensagem(sentenca, sprayFechado, idTrabalho), declinacao_(declinacao) {}
 
-std::string TVTG::grauVerdadeiro() const { return ajustarSeparadorDecimal(aparar(campo(1))); }
+std::string TVTG::grauVerdadeiro() const {
+    return ajustarSeparadorDecimal(aparar(campo(1)));
+}
 
 std::string TVTG::grauMagnetico() const {
     const std::string_view recebido = campo(3);
@@ -131,11 +141,17 @@ std::string TVTG::grauMagnetico() const {
     return realParaTexto(m + (*t - inteiro), casasDecimais(verdadeiro));
 }
 
-std::string TVTG::velocidadeNos() const { return ajustarSeparadorDecimal(campo(5)); }
+std::string TVTG::velocidadeNos() const {
+    return ajustarSeparadorDecimal(campo(5));
+}
 
-std::string TVTG::velocidadeKmh() const { return ajustarSeparadorDecimal(campo(7)); }
+std::string TVTG::velocidadeKmh() const {
+    return ajustarSeparadorDecimal(campo(7));
+}
 
-bool TVTG::isValida() const { return identificador() == "$GPVTG" && !campo(5).empty(); }
+bool TVTG::isValida() const {
+    return identificador() == "$GPVTG" && !campo(5).empty();
+}
 
 // ---- TZDA ----------------------------------------------------------------------------------
 
@@ -153,14 +169,18 @@ void adicionarLeitura(TLeitura& leituras, std::unique_ptr<TGPSMensagem> mensagem
     leituras.push_back(std::move(mensagem));
 }
 
-void liberarLeituras(TLeitura& leituras) { leituras.clear(); }
+void liberarLeituras(TLeitura& leituras) {
+    leituras.clear();
+}
 
 std::string_view identificadorSentenca(std::string_view texto) {
     const std::size_t virgula = texto.find(',');
     return virgula == std::string_view::npos ? std::string_view() : texto.substr(0, virgula);
 }
 
-bool isApenasUmDollar(std::string_view texto) { return std::count(texto.begin(), texto.end(), '$') == 1; }
+bool isApenasUmDollar(std::string_view texto) {
+    return std::count(texto.begin(), texto.end(), '$') == 1;
+}
 
 bool isQuantidadeVirgulaOk(std::string_view texto, bool formatoArquivo) {
     struct Contagens {
@@ -215,8 +235,8 @@ std::optional<double> converterCoordenada(std::string_view ns, std::string_view 
     return valor * metrosPorMinuto;
 }
 
-std::unique_ptr<TGPSMensagem> criarMensagem(std::string_view sentenca, bool sprayFechado,
-                                            std::string_view idTrabalho, std::int32_t declinacao) {
+std::unique_ptr<TGPSMensagem> criarMensagem(std::string_view sentenca, bool sprayFechado, std::string_view idTrabalho,
+                                            std::int32_t declinacao) {
     const std::string_view identificador = identificadorSentenca(sentenca);
     if (identificador == "$GPGGA") {
         return std::make_unique<TGGA>(sentenca, sprayFechado, idTrabalho);

@@ -135,7 +135,7 @@ std::optional<double> converterCoordenada(std::string_view ns, std::string_view 
                                           bool isLatitude);
 
 // The object for the sentence's kind, or nothing when its identifier is none of the three.
-std::unique_ptr<TGPSMensagem> criarMensagem(std::string_view sentenca, bool sprayFechado,
-                                            std::string_view idTrabalho, std::int32_t declinacao);
+std::unique_ptr<TGPSMensagem> criarMensagem(std::string_view sentenca, bool sprayFechado, std::string_view idTrabalho,
+                                            std::int32_t declinacao);
 
 } // namespace aerolavra

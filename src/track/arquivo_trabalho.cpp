@@ -63,16 +63,18 @@ bool terminaNoMeioDeLinha(int descritor) {
 
 } // namespace
 
-std::string pastaTrabalhos() { return (std::filesystem::path(pastaBase()) / "trabalhos").string(); }
+std::string pastaTrabalhos() {
+    return (std::filesystem::path(pastaBase()) / "trabalhos").string();
+}
 
 std::string caminhoArquivoTrabalho(std::int64_t idTrabalho) {
     return pastaTrabalhos() + "/trabalho" + std::to_string(idTrabalho) + ".rtv";
 }
 
 std::string textoLinhaFase(const DadosFase& fase) {
-    return "$GDGPS," + umaLinha(fase.data) + "," + std::to_string(fase.atraso) + "," + umaLinha(fase.computador) +
-           "," + umaLinha(fase.versao) + "," + umaLinha(fase.versao) + "," + std::to_string(fase.idFaseTrabalho) +
-           "," + umaLinha(fase.larguraFaixa);
+    return "$GDGPS," + umaLinha(fase.data) + "," + std::to_string(fase.atraso) + "," + umaLinha(fase.computador) + "," +
+           umaLinha(fase.versao) + "," + umaLinha(fase.versao) + "," + std::to_string(fase.idFaseTrabalho) + "," +
+           umaLinha(fase.larguraFaixa);
 }
 
 std::string textoRegistro(const TGGA& fixo, bool sprayFechado) {
@@ -87,7 +89,9 @@ std::string textoRegistro(const TGGA& fixo, bool sprayFechado) {
     return texto;
 }
 
-TArquivoTrabalho::~TArquivoTrabalho() { fechar(); }
+TArquivoTrabalho::~TArquivoTrabalho() {
+    fechar();
+}
 
 bool TArquivoTrabalho::abrir(const std::string& caminho, bool novo) {
     fechar();
@@ -110,15 +114,14 @@ bool TArquivoTrabalho::abrir(const std::string& caminho, bool novo) {
     return true;
 }
 
-bool TArquivoTrabalho::criar(const std::string& caminho, const CabecalhoTrabalho& cabecalho,
-                             const DadosFase& fase) {
+bool TArquivoTrabalho::criar(const std::string& caminho, const CabecalhoTrabalho& cabecalho, const DadosFase& fase) {
     if (!abrir(caminho, true)) {
         return false;
     }
     std::string texto;
     for (const std::string* linha :
-         {&cabecalho.cliente, &cabecalho.area, &cabecalho.piloto, &cabecalho.dac, &cabecalho.aviao,
-          &cabecalho.prefixo, &cabecalho.produto, &cabecalho.vasao, &cabecalho.tipoVasao, &cabecalho.larguraFaixa}) {
+         {&cabecalho.cliente, &cabecalho.area, &cabecalho.piloto, &cabecalho.dac, &cabecalho.aviao, &cabecalho.prefixo,
+          &cabecalho.produto, &cabecalho.vasao, &cabecalho.tipoVasao, &cabecalho.larguraFaixa}) {
         texto.append(umaLinha(*linha)).append(fimDeLinha);
     }
     texto.append(textoLinhaFase(fase)).append(fimDeLinha);

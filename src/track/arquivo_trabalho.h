@@ -36,12 +36,12 @@ struct CabecalhoTrabalho {
 };
 
 struct DadosFase {
-    std::string data;            // FaseTrabalho.Data of the new phase
-    std::int32_t atraso = 0;     // the delay setting
-    std::string computador;      // identifies the recording computer
-    std::string versao;          // the system's version text
+    std::string data;        // FaseTrabalho.Data of the new phase
+    std::int32_t atraso = 0; // the delay setting
+    std::string computador;  // identifies the recording computer
+    std::string versao;      // the system's version text
     std::int64_t idFaseTrabalho = 0;
-    std::string larguraFaixa;    // Trabalho.LarguraFaixa
+    std::string larguraFaixa; // Trabalho.LarguraFaixa
 };
 
 // "$GDGPS,<data>,<atraso>,<computador>,<versao>,<versao>,<id da fase>,<largura>"

@@ -95,10 +95,10 @@ TEST(GGA, fixQualityDecidesSignalColourAndPosition) {
         bool temPosicao;
     };
     const Caso casos[] = {
-        {"1", "GPS", 0x004AA5FF, true},       {"2", "DGPS", 0x00008000, true}, {"0", "Sem Sinal", 0x000000FF, false},
-        {"4", "Sem Sinal", 0x000000FF, false}, {"5", "Sem Sinal", 0x000000FF, false},
-        {"6", "Sem Sinal", 0x000000FF, false}, {"", "Sem Sinal", 0x000000FF, false},
-        {"01", "Sem Sinal", 0x000000FF, false},
+        {"1", "GPS", 0x004AA5FF, true},        {"2", "DGPS", 0x00008000, true},
+        {"0", "Sem Sinal", 0x000000FF, false}, {"4", "Sem Sinal", 0x000000FF, false},
+        {"5", "Sem Sinal", 0x000000FF, false}, {"6", "Sem Sinal", 0x000000FF, false},
+        {"", "Sem Sinal", 0x000000FF, false},  {"01", "Sem Sinal", 0x000000FF, false},
     };
     for (const Caso& c : casos) {
         const TGGA fixo(gga("4807.038", "N", "01131.000", "E", c.qualidade, "08"), false, "1");
@@ -117,8 +117,8 @@ TEST(GGA, satelliteCountDecidesFullButNotSimpleValidity) {
         bool valida;
     };
     const Caso casos[] = {
-        {"", "0", false}, {"x", "0", false},    {"00", "00", false},  {"998", "998", true},
-        {"999", "999", false}, {"-3", "-3", false}, {"1", "1", true}, {"99999999999", "0", false},
+        {"", "0", false},      {"x", "0", false},   {"00", "00", false}, {"998", "998", true},
+        {"999", "999", false}, {"-3", "-3", false}, {"1", "1", true},    {"99999999999", "0", false},
     };
     for (const Caso& c : casos) {
         const TGGA fixo(gga("4807.038", "N", "01131.000", "E", "1", c.campo), false, "1");
@@ -139,9 +139,9 @@ TEST(GGA, coordinatesOutOfRangeOrWithBadHemisphereLeaveNoPosition) {
         bool longitudeOk;
     };
     const Caso casos[] = {
-        {"10000.0", "N", "01131.000", "E", false, true}, {"9999.0", "S", "01131.000", "E", true, true},
+        {"10000.0", "N", "01131.000", "E", false, true},  {"9999.0", "S", "01131.000", "E", true, true},
         {"4807.038", "n", "01131.000", "E", false, true}, {"4807.038", "N", "100000.0", "E", true, false},
-        {"4807.038", "N", "99999.0", "W", true, true},   {"4807.038", "N", "01131.000", "", true, false},
+        {"4807.038", "N", "99999.0", "W", true, true},    {"4807.038", "N", "01131.000", "", true, false},
         {"4807.038", "", "01131.000", "E", false, true},
     };
     for (const Caso& c : casos) {
@@ -203,10 +203,12 @@ TEST(VTG, magneticCourseIsReceivedOrDerivedFromTheTrueCourse) {
         const char* esperado;
     };
     const Caso casos[] = {
-        {"054.7", "", -20, "34,7"},   {"10.5", "", -20, "350,5"},  {"359.7", "", 1, "0,7"},
-        {"054.7", "034.4", -20, "034.4"}, {"90", "", 0, "90"},     {"180.25", "", 360, "180,25"},
-        {"0.05", "", -721, "359,05"}, {"", "", 5, ""},             {"abc", "", 5, ""},
-        {"054.7", " ", -20, "34,7"},  {"12.0", "", 3, "15"},
+        {"054.7", "", -20, "34,7"},   {"10.5", "", -20, "350,5"},
+        {"359.7", "", 1, "0,7"},      {"054.7", "034.4", -20, "034.4"},
+        {"90", "", 0, "90"},          {"180.25", "", 360, "180,25"},
+        {"0.05", "", -721, "359,05"}, {"", "", 5, ""},
+        {"abc", "", 5, ""},           {"054.7", " ", -20, "34,7"},
+        {"12.0", "", 3, "15"},
     };
     for (const Caso& c : casos) {
         const TVTG vtg(std::string("$GPVTG,") + c.verdadeiro + ",T," + c.magnetico + ",M,005.5,N,010.2,K", true, "1",

@@ -44,8 +44,8 @@ protected:
     Resultado executar(const std::string& argumentos, const std::string& entrada = "") const {
         gravar(pasta_ / "entrada", entrada);
         const std::string comando = std::string("'") + AEROLAVRA_RTV + "' " + argumentos + " < '" +
-                                    (pasta_ / "entrada").string() + "' > '" + (pasta_ / "saida").string() +
-                                    "' 2> '" + (pasta_ / "erro").string() + "'";
+                                    (pasta_ / "entrada").string() + "' > '" + (pasta_ / "saida").string() + "' 2> '" +
+                                    (pasta_ / "erro").string() + "'";
         const int estado = std::system(comando.c_str());
         return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, ler(pasta_ / "saida"), ler(pasta_ / "erro")};
     }

@@ -56,8 +56,7 @@ protected:
     }
 
     static CabecalhoTrabalho cabecalho() {
-        return {"Fazenda #2", "Talh\xE3o 7", "Jo\xE3o", "12345", "Ipanema", "PT-ABC", "Inseticida", "20",
-                "1",          "18"};
+        return {"Fazenda #2", "Talh\xE3o 7", "Jo\xE3o", "12345", "Ipanema", "PT-ABC", "Inseticida", "20", "1", "18"};
     }
 
     static DadosFase fase(std::int64_t id) { return {"12/12/2026", 2, "maquina-1", "2026.12.12", id, "18"}; }
@@ -91,16 +90,15 @@ TEST_F(ArquivoTrabalho, recordsOfEveryPhaseComeBackAndPlainLinesAreSkipped) {
         EXPECT_FALSE(arquivo.gravarRegistro(registro(9)));
     }
 
-    const std::string esperado = std::string("Fazenda #2\r\nTalh\xE3o 7\r\nJo\xE3o\r\n12345\r\nIpanema\r\nPT-ABC\r\n") +
-                                 "Inseticida\r\n20\r\n1\r\n18\r\n" +
-                                 "$GDGPS,12/12/2026,2,maquina-1,2026.12.12,2026.12.12,1,18\r\n" +
-                                 criptografar(registro(0)) + "\r\n" + criptografar(registro(1)) + "\r\n" +
-                                 criptografar(registro(2)) + "\r\n" +
-                                 "$GDGPS,12/12/2026,2,maquina-1,2026.12.12,2026.12.12,2,18\r\n" +
-                                 criptografar(registro(3)) + "\r\n" + criptografar(registro(4)) + "\r\n";
+    const std::string esperado =
+        std::string("Fazenda #2\r\nTalh\xE3o 7\r\nJo\xE3o\r\n12345\r\nIpanema\r\nPT-ABC\r\n") +
+        "Inseticida\r\n20\r\n1\r\n18\r\n" + "$GDGPS,12/12/2026,2,maquina-1,2026.12.12,2026.12.12,1,18\r\n" +
+        criptografar(registro(0)) + "\r\n" + criptografar(registro(1)) + "\r\n" + criptografar(registro(2)) + "\r\n" +
+        "$GDGPS,12/12/2026,2,maquina-1,2026.12.12,2026.12.12,2,18\r\n" + criptografar(registro(3)) + "\r\n" +
+        criptografar(registro(4)) + "\r\n";
     EXPECT_EQ(lerTudo(caminho), esperado);
-    EXPECT_EQ(registrosDe(caminho), (std::vector<std::string>{registro(0), registro(1), registro(2), registro(3),
-                                                               registro(4)}));
+    EXPECT_EQ(registrosDe(caminho),
+              (std::vector<std::string>{registro(0), registro(1), registro(2), registro(3), registro(4)}));
 }
 
 TEST_F(ArquivoTrabalho, damagedAndCutRecordsAreDroppedAndTheRestRead) {

@@ -36,12 +36,12 @@ TEST(Cifra, knownVectors) {
 
 TEST(Cifra, linesThatAreNotIntactRecordsReadAsEmpty) {
     const char* linhas[] = {
-        "lpv#295",       // wrong sum
-        "lpv",           // no checksum
-        "lpv#x",         // checksum not a number
-        "lpv#",          // empty checksum
-        "#0",            // nothing before the checksum
-        "Fazenda #2",    // a header line holding "#"
+        "lpv#295",    // wrong sum
+        "lpv",        // no checksum
+        "lpv#x",      // checksum not a number
+        "lpv#",       // empty checksum
+        "#0",         // nothing before the checksum
+        "Fazenda #2", // a header line holding "#"
         "$GDGPS,12/12/2026,0,abc,2026.12.12,2026.12.12,3,18",
         "",
     };

@@ -14,7 +14,9 @@ constexpr std::array<char32_t, 32> faixa80 = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char32_t pontoDoByte(unsigned char c) { return (c >= 0x80 && c <= 0x9F) ? faixa80[c - 0x80] : c; }
+char32_t pontoDoByte(unsigned char c) {
+    return (c >= 0x80 && c <= 0x9F) ? faixa80[c - 0x80] : c;
+}
 
 int byteDoPonto(char32_t ponto) {
     if (ponto < 0x80 || (ponto >= 0xA0 && ponto <= 0xFF)) {

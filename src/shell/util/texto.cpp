@@ -10,41 +10,39 @@ namespace aerolavra {
 
 namespace {
 
-bool ehEspaco(unsigned char c) { return c <= ' '; }
-bool ehDigito(unsigned char c) { return c >= '0' && c <= '9'; }
-bool ehMaiuscula(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-bool ehMinuscula(unsigned char c) { return c >= 'a' && c <= 'z'; }
+bool ehEspaco(unsigned char c) {
+    return c <= ' ';
+}
+bool ehDigito(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool ehMaiuscula(unsigned char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool ehMinuscula(unsigned char c) {
+    return c >= 'a' && c <= 'z';
+}
 
-// Folding of the accented letters of Latin-1 onto plain ones; 0 leaves the code unchanged.
+// Folding of the accented letters of Latin-1 onto plain ones.
+struct Dobra {
+    unsigned char de;
+    unsigned char ate;
+    char letra;
+};
+constexpr Dobra dobras[] = {
+    {192, 197, 'A'}, {224, 229, 'a'}, {200, 203, 'E'}, {232, 235, 'e'}, {204, 207, 'I'}, {236, 239, 'i'},
+    {210, 214, 'O'}, {242, 246, 'o'}, {217, 220, 'U'}, {249, 252, 'u'}, {159, 159, 'Y'}, {221, 221, 'Y'},
+    {199, 199, 'C'}, {209, 209, 'N'}, {231, 231, 'c'}, {241, 241, 'n'}, {253, 253, 'y'}, {255, 255, 'y'},
+};
+
+// 0 leaves the code unchanged.
 constexpr char letraSemAcento(unsigned char c) {
-    if (c >= 192 && c <= 197) return 'A';
-    if (c >= 224 && c <= 229) return 'a';
-    if (c >= 200 && c <= 203) return 'E';
-    if (c >= 232 && c <= 235) return 'e';
-    if (c >= 204 && c <= 207) return 'I';
-    if (c >= 236 && c <= 239) return 'i';
-    if (c >= 210 && c <= 214) return 'O';
-    if (c >= 242 && c <= 246) return 'o';
-    if (c >= 217 && c <= 220) return 'U';
-    if (c >= 249 && c <= 252) return 'u';
-    switch (c) {
-    case 159:
-    case 221:
-        return 'Y';
-    case 199:
-        return 'C';
-    case 209:
-        return 'N';
-    case 231:
-        return 'c';
-    case 241:
-        return 'n';
-    case 253:
-    case 255:
-        return 'y';
-    default:
-        return 0;
+    for (const Dobra& d : dobras) {
+        if (c >= d.de && c <= d.ate) {
+            return d.letra;
+        }
     }
+    return 0;
 }
 
 } // namespace
@@ -263,8 +261,8 @@ std::string realParaTexto(double valor, int casas) {
 
 std::string gerarChaveAleatoria(int tamanho, bool podeLetra, bool podeNumero,
                                 const std::function<void(const std::string&)>& avisar) {
-    std::mt19937 gerador(static_cast<std::mt19937::result_type>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    std::mt19937 gerador(
+        static_cast<std::mt19937::result_type>(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int> codigo(0, 254);
 
     if (!podeLetra && !podeNumero) {

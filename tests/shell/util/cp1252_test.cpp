@@ -34,9 +34,9 @@ TEST(Cp1252, portugueseAndTheWindowsPunctuationMapBothWays) {
 
 TEST(Cp1252, unmappableAndMalformedUtf8BecomeTheSubstitute) {
     EXPECT_EQ(utf8ParaCp1252("日本"), "??");
-    EXPECT_EQ(utf8ParaCp1252("a\xC3"), "a?");           // cut sequence
-    EXPECT_EQ(utf8ParaCp1252("\xC0\xAF"), "??");        // overlong "/"
-    EXPECT_EQ(utf8ParaCp1252("\xED\xA0\x80x"), "?x");   // surrogate
+    EXPECT_EQ(utf8ParaCp1252("a\xC3"), "a?");         // cut sequence
+    EXPECT_EQ(utf8ParaCp1252("\xC0\xAF"), "??");      // overlong "/"
+    EXPECT_EQ(utf8ParaCp1252("\xED\xA0\x80x"), "?x"); // surrogate
     EXPECT_EQ(utf8ParaCp1252("\xF0\x9F\x98\x80!"), "?!");
     EXPECT_EQ(utf8ParaCp1252("\xFFok", '_'), "_ok");
 }

@@ -9,7 +9,9 @@ using namespace aerolavra;
 
 namespace {
 
-std::string byte(int codigo) { return std::string(1, static_cast<char>(codigo)); }
+std::string byte(int codigo) {
+    return std::string(1, static_cast<char>(codigo));
+}
 
 } // namespace
 
@@ -21,12 +23,8 @@ TEST(Texto, substituirTextoReplacesLeftToRightWithoutOverlaps) {
         const char* esperado;
     };
     const Caso casos[] = {
-        {"aaaa", "aa", "b", "bb"},
-        {"aaa", "aa", "b", "ba"},
-        {"1.234.5", ".", ",", "1,234,5"},
-        {"abc", "x", "y", "abc"},
-        {"abc", "", "y", "abc"},
-        {"abab", "ab", "abab", "abababab"},
+        {"aaaa", "aa", "b", "bb"}, {"aaa", "aa", "b", "ba"}, {"1.234.5", ".", ",", "1,234,5"},
+        {"abc", "x", "y", "abc"},  {"abc", "", "y", "abc"},  {"abab", "ab", "abab", "abababab"},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(substituirTexto(c.texto, c.antigo, c.novo), c.esperado) << c.texto;
@@ -82,12 +80,7 @@ TEST(Texto, dividirTextoKeepsInnerEmptyItemsButNoEmptyTail) {
         TVetorString esperado;
     };
     const Caso casos[] = {
-        {"a,,b,", {"a", "", "b"}},
-        {",a", {"", "a"}},
-        {"", {}},
-        {",", {""}},
-        {"abc", {"abc"}},
-        {"a,b", {"a", "b"}},
+        {"a,,b,", {"a", "", "b"}}, {",a", {"", "a"}}, {"", {}}, {",", {""}}, {"abc", {"abc"}}, {"a,b", {"a", "b"}},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(dividirTexto(c.texto, ','), c.esperado) << c.texto;
@@ -102,13 +95,9 @@ TEST(Texto, separarCampoTakesTheFieldAndConsumesOnlyWhenSomethingFollows) {
         const char* depois;
     };
     const Caso casos[] = {
-        {"12,34", true, "12", "34"},
-        {"34", true, "34", "34"},
-        {"12,34", false, "12", "12,34"},
-        {"12, 34 ", true, "12", " 34"},  // blanks after the separator stay
-        {"12,", true, "12", ""},
-        {",34", true, "", "34"},
-        {"", true, "", ""},
+        {"12,34", true, "12", "34"},    {"34", true, "34", "34"}, {"12,34", false, "12", "12,34"},
+        {"12, 34 ", true, "12", " 34"}, // blanks after the separator stay
+        {"12,", true, "12", ""},        {",34", true, "", "34"},  {"", true, "", ""},
     };
     for (const Caso& c : casos) {
         std::string texto = c.texto;
