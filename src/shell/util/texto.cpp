@@ -126,9 +126,13 @@ std::string separarCampo(std::string& texto, char separador, bool consumir) {
         return texto; // the whole text is the field and the remainder is empty
     }
     std::string campo = texto.substr(0, posicao);
-    const std::string_view resto = aparar(std::string_view(texto).substr(posicao));
+    std::string_view resto = aparar(std::string_view(texto).substr(posicao));
     if (consumir && !resto.empty()) {
-        texto = std::string(resto.substr(1));
+        // A blank separator is already gone with the trimming: then nothing more is cut.
+        if (resto.front() == separador) {
+            resto.remove_prefix(1);
+        }
+        texto = std::string(resto);
     }
     return campo;
 }

@@ -104,6 +104,10 @@ TEST(Texto, separarCampoTakesTheFieldAndConsumesOnlyWhenSomethingFollows) {
         EXPECT_EQ(separarCampo(texto, ',', c.consumir), c.campo) << c.texto;
         EXPECT_EQ(texto, c.depois) << c.texto;
     }
+    // With a blank as separator the trimming already took it: no character of the rest is lost.
+    std::string palavras = "12  34 56";
+    EXPECT_EQ(separarCampo(palavras, ' ', true), "12");
+    EXPECT_EQ(palavras, "34 56");
 }
 
 TEST(Texto, espacarTextoSpreadsLettersAndWords) {
@@ -163,13 +167,14 @@ TEST(Texto, gerarChaveAleatoriaGivesOnlyTheAllowedKindsOfCharacter) {
 
 TEST(Texto, gerarChaveAleatoriaWarnsAndAllowsBothWhenNeitherIsAllowed) {
     std::string aviso;
-    const std::string chave = gerarChaveAleatoria(40, false, false, [&](const std::string& t) { aviso = t; });
+    const std::string chave = gerarChaveAleatoria(1000, false, false, [&](const std::string& t) { aviso = t; });
     EXPECT_EQ(aviso, "\xC9 necess\xE1rio ter pelo menos um dos parametros:\n\"PodeLetra\", \"PodeNumero\" como True");
-    ASSERT_EQ(chave.size(), 40u);
+    ASSERT_EQ(chave.size(), 1000u);
     std::set<bool> tipos;
     for (char c : chave) {
         ASSERT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << chave;
         tipos.insert(std::isdigit(static_cast<unsigned char>(c)) != 0);
     }
-    EXPECT_EQ(tipos.size(), 2u) << chave; // 40 draws with neither kind: vanishingly unlikely
+    // About one draw in twelve is a digit: 1000 draws of one kind only would happen once in 1e37.
+    EXPECT_EQ(tipos.size(), 2u) << chave;
 }
