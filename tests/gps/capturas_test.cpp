@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apoio/arquivos.h"
 #include "gps/sentencas.h"
 
 // Real receiver output (tests/data/nmea, described in SOURCES.md) through the receive path: a line
@@ -23,16 +24,10 @@ using namespace aerolavra;
 
 const std::filesystem::path pastaCapturas = std::filesystem::path(AEROLAVRA_DADOS_TESTE) / "nmea";
 
-std::string lerArquivo(const std::filesystem::path& caminho) {
-    std::ifstream entrada(caminho, std::ios::binary);
-    EXPECT_TRUE(entrada.is_open()) << caminho;
-    return {std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>()};
-}
-
 // The lines as the serial port delivers them: cut at every LF, a CR left in place for the
 // filter to drop, and the text after the last LF kept when the file does not end in one.
 std::vector<std::string> linhasDaCaptura(const std::string& nome) {
-    const std::string conteudo = lerArquivo(pastaCapturas / nome);
+    const std::string conteudo = teste::lerArquivo(pastaCapturas / nome);
     std::vector<std::string> linhas;
     std::size_t inicio = 0;
     for (std::size_t fim; (fim = conteudo.find('\n', inicio)) != std::string::npos; inicio = fim + 1) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "apoio/arquivos.h"
 #include "track/cifra.h"
 
 namespace fs = std::filesystem;
@@ -22,22 +23,9 @@ struct Resultado {
 
 class FerramentaRtv : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char modelo[] = "/tmp/aerolavra-rtv-XXXXXX";
-        ASSERT_NE(::mkdtemp(modelo), nullptr);
-        pasta_ = modelo;
-    }
-    void TearDown() override { fs::remove_all(pasta_); }
-
-    static std::string ler(const fs::path& caminho) {
-        std::ifstream entrada(caminho, std::ios::binary);
-        std::stringstream conteudo;
-        conteudo << entrada.rdbuf();
-        return conteudo.str();
-    }
-
-    void gravar(const fs::path& caminho, const std::string& conteudo) const {
-        std::ofstream(caminho, std::ios::binary) << conteudo;
+    static std::string ler(const fs::path& caminho) { return aerolavra::teste::lerArquivo(caminho); }
+    static void gravar(const fs::path& caminho, const std::string& conteudo) {
+        aerolavra::teste::gravarArquivo(caminho, conteudo);
     }
 
     // Runs the tool with `argumentos` (already quoted for the shell) and `entrada` on stdin.
@@ -50,7 +38,7 @@ protected:
         return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, ler(pasta_ / "saida"), ler(pasta_ / "erro")};
     }
 
-    fs::path pasta_;
+    aerolavra::teste::PastaTemporaria pasta_;
 };
 
 } // namespace

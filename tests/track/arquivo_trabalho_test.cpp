@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "apoio/arquivos.h"
 #include "track/arquivo_trabalho.h"
 #include "track/cifra.h"
 
@@ -22,26 +23,10 @@ namespace {
 class ArquivoTrabalho : public ::testing::Test {
 protected:
     void SetUp() override {
-        char modelo[] = "/tmp/aerolavra-trabalho-XXXXXX";
-        ASSERT_NE(::mkdtemp(modelo), nullptr);
-        base_ = modelo;
+        base_ = pasta_.caminho().string();
         ::setenv("AEROLAVRA_HOME", base_.c_str(), 1);
     }
-    void TearDown() override {
-        ::unsetenv("AEROLAVRA_HOME");
-        fs::remove_all(base_);
-    }
-
-    static std::string lerTudo(const std::string& caminho) {
-        std::ifstream entrada(caminho, std::ios::binary);
-        std::stringstream conteudo;
-        conteudo << entrada.rdbuf();
-        return conteudo.str();
-    }
-
-    static void gravarTudo(const std::string& caminho, const std::string& conteudo) {
-        std::ofstream(caminho, std::ios::binary | std::ios::trunc) << conteudo;
-    }
+    void TearDown() override { ::unsetenv("AEROLAVRA_HOME"); }
 
     static std::vector<std::string> registrosDe(const std::string& caminho) {
         std::vector<std::string> registros;
@@ -61,6 +46,7 @@ protected:
 
     static DadosFase fase(std::int64_t id) { return {"12/12/2026", 2, "maquina-1", "2026.12.12", id, "18"}; }
 
+    teste::PastaTemporaria pasta_;
     std::string base_;
 };
 
@@ -96,7 +82,7 @@ TEST_F(ArquivoTrabalho, recordsOfEveryPhaseComeBackAndPlainLinesAreSkipped) {
         criptografar(registro(0)) + "\r\n" + criptografar(registro(1)) + "\r\n" + criptografar(registro(2)) + "\r\n" +
         "$GDGPS,12/12/2026,2,maquina-1,2026.12.12,2026.12.12,2,18\r\n" + criptografar(registro(3)) + "\r\n" +
         criptografar(registro(4)) + "\r\n";
-    EXPECT_EQ(lerTudo(caminho), esperado);
+    EXPECT_EQ(teste::lerArquivo(caminho), esperado);
     EXPECT_EQ(registrosDe(caminho),
               (std::vector<std::string>{registro(0), registro(1), registro(2), registro(3), registro(4)}));
 }
@@ -110,13 +96,13 @@ TEST_F(ArquivoTrabalho, damagedAndCutRecordsAreDroppedAndTheRestRead) {
             ASSERT_TRUE(arquivo.gravarRegistro(registro(i)));
         }
     }
-    std::string conteudo = lerTudo(caminho);
+    std::string conteudo = teste::lerArquivo(caminho);
     // One character of the second record changed, and the last record cut short by a power loss.
     const std::size_t segundo = conteudo.find(criptografar(registro(1)));
     ASSERT_NE(segundo, std::string::npos);
     conteudo[segundo + 5] ^= 0x04;
     conteudo.resize(conteudo.size() - 6);
-    gravarTudo(caminho, conteudo);
+    teste::gravarArquivo(caminho, conteudo);
     EXPECT_EQ(registrosDe(caminho), (std::vector<std::string>{registro(0), registro(2)}));
 
     // Continuing after the cut starts a line of its own, so nothing new is lost to the cut line.
@@ -126,7 +112,7 @@ TEST_F(ArquivoTrabalho, damagedAndCutRecordsAreDroppedAndTheRestRead) {
         ASSERT_TRUE(arquivo.gravarRegistro(registro(7)));
     }
     EXPECT_EQ(registrosDe(caminho), (std::vector<std::string>{registro(0), registro(2), registro(7)}));
-    EXPECT_NE(lerTudo(caminho).find("\r\n$GDGPS,12/12/2026,2,"), std::string::npos);
+    EXPECT_NE(teste::lerArquivo(caminho).find("\r\n$GDGPS,12/12/2026,2,"), std::string::npos);
 }
 
 TEST_F(ArquivoTrabalho, aNewJobReplacesTheOldFile) {
@@ -142,7 +128,7 @@ TEST_F(ArquivoTrabalho, aNewJobReplacesTheOldFile) {
         ASSERT_TRUE(arquivo.gravarRegistro(registro(2)));
     }
     EXPECT_EQ(registrosDe(caminho), (std::vector<std::string>{registro(2)}));
-    EXPECT_EQ(lerTudo(caminho).find(",1,18\r\n"), std::string::npos);
+    EXPECT_EQ(teste::lerArquivo(caminho).find(",1,18\r\n"), std::string::npos);
 }
 
 TEST_F(ArquivoTrabalho, lineBreaksInsideHeaderValuesDoNotShiftTheLines) {
@@ -151,12 +137,12 @@ TEST_F(ArquivoTrabalho, lineBreaksInsideHeaderValuesDoNotShiftTheLines) {
     const std::string caminho = caminhoArquivoTrabalho(4);
     TArquivoTrabalho arquivo;
     ASSERT_TRUE(arquivo.criar(caminho, c, fase(1)));
-    EXPECT_EQ(lerTudo(caminho).substr(0, 13), "Linha  Dupla\r");
+    EXPECT_EQ(teste::lerArquivo(caminho).substr(0, 13), "Linha  Dupla\r");
 }
 
 TEST_F(ArquivoTrabalho, unopenableFilesAreReportedNotHidden) {
     const std::string dentroDeArquivo = base_ + "/arquivo";
-    gravarTudo(dentroDeArquivo, "x");
+    teste::gravarArquivo(dentroDeArquivo, "x");
     TArquivoTrabalho arquivo;
     EXPECT_FALSE(arquivo.criar(dentroDeArquivo + "/trabalho1.rtv", cabecalho(), fase(1)));
     EXPECT_FALSE(arquivo.aberto());
