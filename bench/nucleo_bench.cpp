@@ -1,6 +1,7 @@
 // Speed of the per-line work of the recorder and of reading track files back.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -97,3 +98,23 @@ void BM_Criptografar(benchmark::State& estado) {
     estado.SetBytesProcessed(bytes * static_cast<std::int64_t>(estado.iterations()));
 }
 BENCHMARK(BM_Criptografar);
+
+// Appending one record to a track file, flushed to the disk as the recorder does (the file is
+// made in the current folder, so run it on the disk that matters).
+void BM_GravarRegistro(benchmark::State& estado) {
+    const std::string caminho = "bench-gravar-registro.rtv";
+    const auto linhas = linhasRegistro(1);
+    const std::string plano = descriptografar(linhas.front());
+    TArquivoTrabalho arquivo;
+    if (!arquivo.criar(caminho, {}, {})) {
+        estado.SkipWithError("cannot create the track file");
+        return;
+    }
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(arquivo.gravarRegistro(plano));
+    }
+    arquivo.fechar();
+    std::remove(caminho.c_str());
+    estado.SetItemsProcessed(static_cast<std::int64_t>(estado.iterations()));
+}
+BENCHMARK(BM_GravarRegistro)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -59,8 +59,10 @@ public:
     TArquivoTrabalho& operator=(const TArquivoTrabalho&) = delete;
 
     // A new job: creates the file (replacing one of the same name) with the header and the phase.
+    // False when the file cannot be opened or those lines not written; in the second case the file
+    // stays open, so that the records of the flight still reach it.
     bool criar(const std::string& caminho, const CabecalhoTrabalho& cabecalho, const DadosFase& fase);
-    // A continued job: appends the phase line and keeps every earlier line.
+    // A continued job: appends the phase line and keeps every earlier line (same failure rule).
     bool continuar(const std::string& caminho, const DadosFase& fase);
     // Scrambles a plain record and appends it. A failed record is lost; the next one is written
     // on a line of its own.
