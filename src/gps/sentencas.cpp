@@ -223,7 +223,7 @@ std::optional<double> converterCoordenada(std::string_view ns, std::string_view 
         if (!std::all_of(fracao.begin(), fracao.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             return std::nullopt;
         }
-        fracaoMinutos = std::strtod(("0." + std::string(fracao)).c_str(), nullptr);
+        fracaoMinutos = textoParaReal("0" + std::string(1, separadorDecimal) + std::string(fracao)).value_or(0.0);
     }
     double valor = static_cast<double>(*graus) * 60 + *minutos + fracaoMinutos;
     const std::string_view hemisferio = isLatitude ? ns : ew;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "gps/sentencas.h"
@@ -321,4 +322,21 @@ TEST(Leituras, trackOwnsAndReleasesItsFixes) {
     liberarLeituras(leituras);
     EXPECT_TRUE(leituras.empty());
     EXPECT_EQ(destruidas, 5);
+}
+
+TEST(Conversoes, numbersDoNotFollowTheCLocaleOfTheUserInterface) {
+    // The user interface sets the C locale from the environment; pt_BR writes and reads the comma.
+    if (std::setlocale(LC_ALL, "pt_BR.UTF-8") == nullptr) {
+        GTEST_SKIP() << "pt_BR.UTF-8 is not generated (scripts/setup makes it)";
+    }
+    struct Restaurar {
+        ~Restaurar() { std::setlocale(LC_ALL, "C"); }
+    } restaurar;
+    EXPECT_EQ(textoParaReal("34,7"), 34.7);
+    EXPECT_EQ(formatarReal(1279732.25, 1), "1279732,2");
+    EXPECT_EQ(realParaTexto(-0.5, 3), "-0,5");
+    const TGGA fixo(ggaExemplo, false, "1");
+    EXPECT_EQ(fixo.y(), 5346794.5f);
+    EXPECT_DOUBLE_EQ(fixo.latitudeNumero(), 4807.038);
+    EXPECT_EQ(TVTG("$GPVTG,054.7,T,,M,005.5,N,010.2,K", true, "1", -20).grauMagnetico(), "34,7");
 }

@@ -1,9 +1,9 @@
 #include "shell/util/texto.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <random>
 
 namespace aerolavra {
@@ -195,13 +195,17 @@ std::optional<std::int32_t> textoParaInteiro(std::string_view texto) {
 std::optional<double> textoParaReal(std::string_view texto) {
     texto = aparar(texto);
     // Checked by hand so that only the process's decimal mark is taken, as the system's own
-    // conversion does; the checked text is then handed to the C library with a point.
+    // conversion does; the checked text is then read with a point by from_chars, which, unlike
+    // strtod, does not follow the C locale that the user interface sets (pt_BR uses the comma).
     std::string normalizado;
     normalizado.reserve(texto.size());
     std::size_t i = 0;
     auto sinal = [&] {
         if (i < texto.size() && (texto[i] == '-' || texto[i] == '+')) {
-            normalizado.push_back(texto[i++]);
+            if (texto[i] == '-') {
+                normalizado.push_back('-');
+            }
+            ++i;
         }
     };
     auto digitos = [&] {
@@ -232,17 +236,20 @@ std::optional<double> textoParaReal(std::string_view texto) {
     if (i != texto.size()) {
         return std::nullopt;
     }
-    const double valor = std::strtod(normalizado.c_str(), nullptr);
-    if (!std::isfinite(valor)) {
+    double valor = 0;
+    const char* fim = normalizado.data() + normalizado.size();
+    const auto [onde, erro] = std::from_chars(normalizado.data(), fim, valor);
+    if (erro != std::errc() || onde != fim || !std::isfinite(valor)) {
         return std::nullopt;
     }
     return valor;
 }
 
 std::string formatarReal(double valor, int casas) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(casas, 0, 15), valor);
-    std::string texto(buffer);
+    char buffer[400]; // the largest double written in full, with 15 decimals
+    const auto fim =
+        std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed, std::clamp(casas, 0, 15)).ptr;
+    std::string texto(buffer, fim);
     if (texto.find_first_not_of("-0.") == std::string::npos && texto.front() == '-') {
         texto.erase(0, 1); // no "-0"
     }
