@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apoio/mensagens.h"
 #include "gps/sentencas.h"
 #include "shell/util/texto.h"
 #include "track/arquivo_trabalho.h"
@@ -65,102 +66,6 @@ std::vector<std::string> registrosPlanos() {
 
 // ---- what any parsed text must satisfy ----------------------------------------------------
 
-std::string_view semBrancos(std::string_view texto) {
-    while (!texto.empty() && static_cast<unsigned char>(texto.front()) <= ' ') {
-        texto.remove_prefix(1);
-    }
-    while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ') {
-        texto.remove_suffix(1);
-    }
-    return texto;
-}
-
-// The fields of a sentence, built the plain way: the pieces before every comma and the text after
-// the last one when there is any; then the last piece is split at its first "*" into the field
-// and the trimmed checksum, or repeated when it has none. No piece at all is one empty field.
-TVetorString camposEsperados(std::string_view texto) {
-    TVetorString campos;
-    std::size_t inicio = 0;
-    for (std::size_t i = 0; i < texto.size(); ++i) {
-        if (texto[i] == ',') {
-            campos.emplace_back(texto.substr(inicio, i - inicio));
-            inicio = i + 1;
-        }
-    }
-    if (inicio < texto.size()) {
-        campos.emplace_back(texto.substr(inicio));
-    }
-    if (campos.empty()) {
-        return {""};
-    }
-    const std::string ultimo = campos.back();
-    const std::size_t estrela = ultimo.find('*');
-    if (estrela == std::string::npos) {
-        campos.push_back(ultimo);
-    } else {
-        campos.back() = ultimo.substr(0, estrela);
-        campos.emplace_back(semBrancos(std::string_view(ultimo).substr(estrela + 1)));
-    }
-    return campos;
-}
-
-bool semPonto(std::string_view texto) {
-    return texto.find('.') == std::string_view::npos;
-}
-
-void verificarMensagem(const TGPSMensagem& mensagem, std::string_view texto) {
-    ASSERT_EQ(mensagem.sentenca(), texto);
-    EXPECT_EQ(mensagem.idTrabalho(), "17");
-    const TVetorString campos = mensagem.campos();
-    ASSERT_EQ(campos, camposEsperados(texto));
-    ASSERT_EQ(mensagem.quantidadeCampos(), campos.size());
-    EXPECT_EQ(mensagem.identificador(), campos[0]);
-    EXPECT_EQ(mensagem.campo(campos.size()), "");
-    EXPECT_EQ(mensagem.campo(campos.size() + 1000), "");
-    const bool simples = mensagem.isValidaSimples();
-    if (mensagem.isValida()) {
-        EXPECT_TRUE(simples);
-    }
-
-    if (const auto* gga = dynamic_cast<const TGGA*>(&mensagem)) {
-        (void)gga->latitudeTexto();
-        (void)gga->longitudeTexto();
-        (void)gga->latitudeNumero();
-        (void)gga->longitudeNumero();
-        (void)gga->corSinal();
-        (void)gga->satelites();
-        const std::string_view sinal = gga->sinal();
-        EXPECT_EQ(sinal, gga->qualidade() == "1" ? sinalGPS : gga->qualidade() == "2" ? sinalDGPS : semSinal);
-        EXPECT_TRUE(std::isfinite(gga->x()) && std::isfinite(gga->y()));
-        if (sinal == semSinal || !gga->isLatitudeOk() || !gga->isLongitudeOk()) {
-            EXPECT_EQ(gga->x(), 0.0f);
-            EXPECT_EQ(gga->y(), 0.0f);
-        }
-        if (simples) {
-            EXPECT_EQ(gga->identificador(), "$GPGGA");
-            EXPECT_NE(sinal, semSinal);
-        }
-        if (gga->isValida()) {
-            EXPECT_GT(gga->numeroSatelites(), 0);
-            EXPECT_LT(gga->numeroSatelites(), 999);
-        }
-    } else if (const auto* vtg = dynamic_cast<const TVTG*>(&mensagem)) {
-        // Numbers are written with the comma.
-        EXPECT_TRUE(semPonto(vtg->grauVerdadeiro()));
-        EXPECT_TRUE(semPonto(vtg->velocidadeNos()));
-        EXPECT_TRUE(semPonto(vtg->velocidadeKmh()));
-        const std::string magnetico = vtg->grauMagnetico();
-        if (semBrancos(vtg->campo(3)).empty()) { // computed here from the true course
-            EXPECT_TRUE(semPonto(magnetico)) << magnetico;
-        }
-    } else if (const auto* zda = dynamic_cast<const TZDA*>(&mensagem)) {
-        (void)zda->hora();
-        (void)zda->fusoHoras();
-        (void)zda->fusoMinutos();
-        (void)zda->data();
-    }
-}
-
 bool identificadorConhecido(std::string_view id) {
     return id == "$GPGGA" || id == "$GPVTG" || id == "$GPZDA";
 }
@@ -188,12 +93,12 @@ void verificarLinha(std::string_view linha) {
         const auto mensagem = criarMensagem(texto, false, "17", -21);
         ASSERT_EQ(mensagem != nullptr, identificadorConhecido(id)) << id;
         if (mensagem) {
-            verificarMensagem(*mensagem, texto);
+            teste::verificarMensagem(*mensagem, texto, "17");
         }
         // Each kind on any text, whatever its identifier says.
-        verificarMensagem(TGGA(texto, true, "17"), texto);
-        verificarMensagem(TVTG(texto, true, "17", 200), texto);
-        verificarMensagem(TZDA(texto, true, "17"), texto);
+        teste::verificarMensagem(TGGA(texto, true, "17"), texto, "17");
+        teste::verificarMensagem(TVTG(texto, true, "17", 200), texto, "17");
+        teste::verificarMensagem(TZDA(texto, true, "17"), texto, "17");
     }
 
     const std::string plano = descriptografar(linha);
@@ -476,7 +381,7 @@ TEST(RobustezRegistro, TextoDoRegistroDeUmFixo) {
 
 // A whole number: blanks (codes 0 to 32) around it, an optional sign, digits, within 32 bits.
 std::optional<std::int32_t> inteiroEsperado(std::string_view texto) {
-    texto = semBrancos(texto);
+    texto = teste::semBrancos(texto);
     bool negativo = false;
     if (!texto.empty() && (texto.front() == '-' || texto.front() == '+')) {
         negativo = texto.front() == '-';
@@ -499,7 +404,7 @@ std::optional<std::int32_t> inteiroEsperado(std::string_view texto) {
 // A number with no exponent: blanks around it, an optional sign, digits with at most one comma and
 // at least one digit; the value is the C library's reading of it with a point.
 std::optional<double> realEsperadoSemExpoente(std::string_view texto) {
-    texto = semBrancos(texto);
+    texto = teste::semBrancos(texto);
     std::string normalizado(texto);
     std::size_t i = 0;
     if (i < texto.size() && (texto[i] == '-' || texto[i] == '+')) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "apoio/arquivos.h"
+#include "apoio/mensagens.h"
 #include "gps/sentencas.h"
 
 // Real receiver output (tests/data/nmea, described in SOURCES.md) through the receive path: a line
@@ -66,58 +67,6 @@ std::unique_ptr<TGPSMensagem> receber(std::string_view linhaFiltrada) {
     return linhaAceita(linhaFiltrada) ? criarMensagem(linhaFiltrada, false, "42", 0) : nullptr;
 }
 
-// Every accessor of the message's kind, with the checks that hold for any text at all.
-void exercitar(const TGPSMensagem& mensagem, std::string_view texto) {
-    EXPECT_EQ(mensagem.sentenca(), texto);
-    EXPECT_EQ(mensagem.idTrabalho(), "42");
-    EXPECT_EQ(mensagem.identificador(), identificadorSentenca(texto));
-    const TVetorString campos = mensagem.campos();
-    ASSERT_EQ(campos.size(), mensagem.quantidadeCampos());
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        EXPECT_EQ(mensagem.campo(i), campos[i]);
-    }
-    EXPECT_EQ(mensagem.campo(campos.size()), "");
-    (void)mensagem.isValidaSimples();
-
-    if (const auto* gga = dynamic_cast<const TGGA*>(&mensagem)) {
-        (void)gga->latitudeTexto();
-        (void)gga->longitudeTexto();
-        (void)gga->latitudeNumero();
-        (void)gga->longitudeNumero();
-        (void)gga->satelites();
-        (void)gga->corSinal();
-        (void)gga->ponto();
-        const std::string_view sinal = gga->sinal();
-        const std::string_view esperado = gga->qualidade() == "1"   ? sinalGPS
-                                          : gga->qualidade() == "2" ? sinalDGPS
-                                                                    : semSinal;
-        EXPECT_EQ(sinal, esperado);
-        if (sinal == semSinal || !gga->isLatitudeOk() || !gga->isLongitudeOk()) {
-            EXPECT_EQ(gga->x(), 0.0f);
-            EXPECT_EQ(gga->y(), 0.0f);
-        }
-        if (gga->validar(false)) {
-            EXPECT_TRUE(gga->validar(true));
-            EXPECT_GT(gga->numeroSatelites(), 0);
-            EXPECT_LT(gga->numeroSatelites(), 999);
-        }
-    } else if (const auto* vtg = dynamic_cast<const TVTG*>(&mensagem)) {
-        (void)vtg->grauVerdadeiro();
-        (void)vtg->grauMagnetico();
-        (void)vtg->velocidadeNos();
-        (void)vtg->velocidadeKmh();
-        (void)vtg->isValida();
-    } else if (const auto* zda = dynamic_cast<const TZDA*>(&mensagem)) {
-        (void)zda->hora();
-        (void)zda->fusoHoras();
-        (void)zda->fusoMinutos();
-        (void)zda->data();
-        (void)zda->isValida();
-    } else {
-        ADD_FAILURE() << "unknown message kind";
-    }
-}
-
 // ---- every line of every capture ----------------------------------------------------------
 
 class Captura : public testing::TestWithParam<std::string> {};
@@ -144,7 +93,7 @@ TEST_P(Captura, CadaLinhaPassaPelosTestesDeLinhaEPeloParserSemFalha) {
             const std::string_view id = identificadorSentenca(texto);
             EXPECT_EQ(mensagem != nullptr, id == "$GPGGA" || id == "$GPVTG" || id == "$GPZDA");
             if (mensagem) {
-                exercitar(*mensagem, texto);
+                teste::verificarMensagem(*mensagem, texto, "42");
             }
         }
     }
