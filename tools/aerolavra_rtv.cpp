@@ -11,13 +11,12 @@
 #include "shell/util/texto.h"
 #include "track/arquivo_trabalho.h"
 #include "track/cifra.h"
+#include "comandos.h"
 
 using namespace aerolavra;
+using namespace aerolavra::rtv;
 
 namespace {
-
-constexpr int saidaUso = 2;
-constexpr int saidaFalha = 1;
 
 constexpr std::string_view ajuda = R"(uso: aerolavra-rtv COMANDO [OPÇÕES]
 
@@ -49,11 +48,6 @@ Opções gerais:
 Saída: 0 em sucesso, 2 em erro de uso, 1 quando um arquivo não pode ser lido ou uma
 linha foi recusada.
 )";
-
-int erroUso(const std::string& mensagem) {
-    std::cerr << "aerolavra-rtv: " << mensagem << " (veja aerolavra-rtv --help)\n";
-    return saidaUso;
-}
 
 // Lines of standard input without their line ending (LF or CR LF).
 template <typename Funcao> void paraCadaLinha(std::istream& entrada, Funcao&& funcao) {
@@ -152,5 +146,16 @@ int main(int argc, char** argv) {
         }
         return nmea(declinacao);
     }
+    const std::vector<std::string> resto(args.begin() + 1, args.end());
+#ifdef AEROLAVRA_RTV_BANCO
+    if (comando == "banco") {
+        return comandoBanco(resto);
+    }
+#endif
+#ifdef AEROLAVRA_RTV_MAPA
+    if (comando == "mapa") {
+        return comandoMapa(resto);
+    }
+#endif
     return erroUso("comando desconhecido: " + comando);
 }

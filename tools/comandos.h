@@ -1,0 +1,23 @@
+// What the commands of aerolavra-rtv share: exit statuses, the usage error, and the commands
+// that live in files of their own because they need the Qt layers.
+#pragma once
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace aerolavra::rtv {
+
+constexpr int saidaUso = 2;
+constexpr int saidaFalha = 1;
+
+inline int erroUso(const std::string& mensagem) {
+    std::cerr << "aerolavra-rtv: " << mensagem << " (veja aerolavra-rtv --help)\n";
+    return saidaUso;
+}
+
+// Each takes the arguments after its own name.
+int comandoBanco(const std::vector<std::string>& args);
+int comandoMapa(const std::vector<std::string>& args);
+
+} // namespace aerolavra::rtv
