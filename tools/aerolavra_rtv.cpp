@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "comandos.h"
 #include "gps/sentencas.h"
 #include "shell/util/texto.h"
 #include "track/arquivo_trabalho.h"
 #include "track/cifra.h"
-#include "comandos.h"
 
 using namespace aerolavra;
 using namespace aerolavra::rtv;
@@ -40,6 +40,11 @@ Comandos:
                             $GPZDA: data (dia/mês/ano)
                             Números com vírgula decimal. N: declinação em graus inteiros
                             somada ao rumo verdadeiro quando não vem o magnético (padrão 0).
+  banco [--base PASTA]      abre o banco de dados da pasta base (padrão: $AEROLAVRA_HOME, senão
+                            a pasta do programa) como o programa faz ao iniciar: cria-o com os
+                            dados iniciais quando falta e o compacta. Mostra uma linha por
+                            tabela e visão com a quantidade de linhas, e então
+                            "integridade: ok" ou os problemas encontrados (saída 1).
 
 Opções gerais:
   -h, --help                esta ajuda

@@ -42,16 +42,6 @@ bool gravarTudo(int descritor, std::string_view dados, std::size_t& gravados) {
     return true;
 }
 
-// The directory entry of a new file must reach the disk too, or a power cut can lose the file.
-void sincronizarPasta(const std::string& caminho) {
-    const std::string pasta = std::filesystem::path(caminho).parent_path().string();
-    const int descritor = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descritor >= 0) {
-        ::fsync(descritor); // best effort: the file itself is already written
-        ::close(descritor);
-    }
-}
-
 bool terminaNoMeioDeLinha(int descritor) {
     struct stat estado {};
     if (::fstat(descritor, &estado) != 0 || estado.st_size == 0) {
@@ -109,7 +99,7 @@ bool TArquivoTrabalho::abrir(const std::string& caminho, bool novo) {
     // A continued file may end in a line cut by a power loss: start on a line of our own.
     linhaInterrompida_ = !novo && terminaNoMeioDeLinha(descritor_);
     if (novo) {
-        sincronizarPasta(caminho);
+        sincronizarPastaDe(caminho);
     }
     return true;
 }

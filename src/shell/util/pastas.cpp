@@ -1,6 +1,8 @@
 #include "shell/util/pastas.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -32,6 +34,29 @@ std::string identificacaoComputador() {
         return nome;
     }
     return "desconhecido";
+}
+
+void sincronizarPastaDe(const std::string& caminhoArquivo) {
+    const std::string pasta = std::filesystem::path(caminhoArquivo).parent_path().string();
+    const int descritor = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descritor >= 0) {
+        ::fsync(descritor);
+        ::close(descritor);
+    }
+}
+
+bool substituirArquivo(const std::string& origem, const std::string& destino) {
+    const int descritor = ::open(origem.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descritor < 0) {
+        return false;
+    }
+    const bool gravado = ::fsync(descritor) == 0;
+    ::close(descritor);
+    if (!gravado || std::rename(origem.c_str(), destino.c_str()) != 0) {
+        return false;
+    }
+    sincronizarPastaDe(destino);
+    return true;
 }
 
 } // namespace aerolavra

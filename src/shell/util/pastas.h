@@ -11,4 +11,14 @@ std::string pastaBase();
 // A stable text naming the recording computer: the machine-id, else the host name.
 std::string identificacaoComputador();
 
+// The folder entry of a file just created or renamed must reach the disk too, or a power cut
+// can lose the file. Best effort.
+void sincronizarPastaDe(const std::string& caminhoArquivo);
+
+// Replaces `destino` by `origem` in one step: the contents of `origem` are flushed to the disk,
+// it is renamed over `destino`, and the folder entry is flushed. After a crash at any point the
+// destination holds either its old or its new contents, never nothing. False on failure, with
+// both files left as they were.
+bool substituirArquivo(const std::string& origem, const std::string& destino);
+
 } // namespace aerolavra

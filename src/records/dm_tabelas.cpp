@@ -1,0 +1,235 @@
+#include "records/dm_tabelas.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace aerolavra {
+
+namespace {
+
+QString novoNomeConexao() {
+    static std::atomic<int> contador{0};
+    return QStringLiteral("aerolavra-%1").arg(++contador);
+}
+
+} // namespace
+
+TdmTabelas::TdmTabelas()
+    : nomeConexao_(novoNomeConexao()),
+      tbAviao(nomeConexao_, QStringLiteral("AviaoAtivo"), QStringLiteral("IdAviao"), QStringLiteral("Prefixo")),
+      tbCliente(nomeConexao_, QStringLiteral("ClienteAtivo"), QStringLiteral("IdCliente"), QStringLiteral("Nome")),
+      tbArea(nomeConexao_, QStringLiteral("AreaAtivo"), QStringLiteral("IdArea"),
+             QStringLiteral("IdCliente, Descricao")),
+      tbHardware(nomeConexao_, QStringLiteral("Hardware"), QString(), QString()),
+      tbPiloto(nomeConexao_, QStringLiteral("PilotoAtivo"), QStringLiteral("IdPiloto"), QStringLiteral("Nome")),
+      tbTrabalho(nomeConexao_, QStringLiteral("TrabalhoAtivo"), QStringLiteral("IdTrabalho"),
+                 QStringLiteral("IdTrabalho")),
+      // The order of the index PrefixoIdx.
+      tbTipoVasao(nomeConexao_, QStringLiteral("TipoVasao"), QStringLiteral("IdTipoVasao"),
+                  QStringLiteral("Descricao, IdTipoVasao")),
+      tbFaseTrabalho(nomeConexao_, QStringLiteral("FaseTrabalhoAtivo"), QStringLiteral("IdFaseTrabalho"),
+                     QStringLiteral("IdFaseTrabalho")),
+      qrDadosAviao(nomeConexao_), qrDML(nomeConexao_), dsAviao(tbAviao, false), dsCliente(tbCliente, false),
+      dsArea(tbArea, false), dsHardware(tbHardware, true), dsPiloto(tbPiloto, false), dsTrabalho(tbTrabalho, false),
+      dsTipoVasao(tbTipoVasao, true),
+      dsFaseTrabalho(tbFaseTrabalho, false), tabelas_{&tbAviao,  &tbCliente,  &tbArea,      &tbHardware,
+                                                      &tbPiloto, &tbTrabalho, &tbTipoVasao, &tbFaseTrabalho} {
+    tbArea.definirMestre(tbCliente, QStringLiteral("IdCliente"), QStringLiteral("IdCliente"));
+    tbFaseTrabalho.definirMestre(tbTrabalho, QStringLiteral("IdTrabalho"), QStringLiteral("IdTrabalho"));
+    tbTrabalho.adicionarCampoConsulta(QStringLiteral("DescricaoTipoVasao"), QStringLiteral("IdTipoVasao"), tbTipoVasao,
+                                      QStringLiteral("IdTipoVasao"), QStringLiteral("Descricao"));
+}
+
+TdmTabelas::~TdmTabelas() {
+    desconectar();
+}
+
+void TdmTabelas::iniciar(const QString& pastaBase) {
+    desconectar();
+    prepararPastaBanco(pastaBase);
+    compactarBanco(pastaBase); // best effort: on failure the database is used uncompacted
+    conectar(pastaBase);
+    abrirTabelas();
+}
+
+void TdmTabelas::conectar(const QString& pastaBase) {
+    desconectar();
+    prepararPastaBanco(pastaBase);
+    conectarBanco(pastaBase, nomeConexao_);
+}
+
+void TdmTabelas::abrirTabelas() {
+    for (TTabela* tabela : tabelas_) {
+        tabela->abrir();
+    }
+}
+
+void TdmTabelas::fecharTabelas() {
+    for (TTabela* tabela : tabelas_) {
+        tabela->fechar();
+    }
+    qrDadosAviao.fechar();
+    qrDML.fechar();
+}
+
+void TdmTabelas::desconectar() {
+    fecharTabelas();
+    if (QSqlDatabase::contains(nomeConexao_)) {
+        QSqlDatabase::database(nomeConexao_, false).close();
+        QSqlDatabase::removeDatabase(nomeConexao_);
+    }
+}
+
+QSqlDatabase TdmTabelas::adoConexao() const {
+    return QSqlDatabase::database(nomeConexao_, false);
+}
+
+int TdmTabelas::proximaChave(const QString& tabela, const QString& colunaChave) {
+    qrDML.fechar();
+    qrDML.limpar();
+    qrDML.adicionar(QStringLiteral("SELECT  max(") + colunaChave + QStringLiteral(") as Chave"));
+    qrDML.adicionar(QStringLiteral("FROM ") + tabela);
+    qrDML.abrir();
+    const int chave = qrDML.vazio() ? 1 : qrDML.campo(QStringLiteral("chave")).toInt() + 1;
+    qrDML.fechar();
+    return chave;
+}
+
+QString TdmTabelas::textoRumoMagnetico() {
+    return tbHardware.campo(QStringLiteral("RumoMagnetico")).toString() + QChar(0x00B0);
+}
+
+int TdmTabelas::rumoMagneticoInteiro() {
+    return static_cast<int>(std::lround(tbHardware.campo(QStringLiteral("RumoMagnetico")).toDouble()));
+}
+
+void TdmTabelas::inserirCliente(const QString& nome) {
+    qrDadosAviao.fechar();
+    qrDadosAviao.limpar();
+    qrDadosAviao.adicionar(QStringLiteral(" insert into cliente "));
+    qrDadosAviao.adicionar(QStringLiteral("         (  nome, idCliente) "));
+    qrDadosAviao.adicionar(QStringLiteral("   values( :nome,:idCliente) "));
+    const int chave = proximaChave(QStringLiteral("CLIENTE"), QStringLiteral("IDCLIENTE"));
+    qrDadosAviao.parametro(QStringLiteral("nome"), nome);
+    qrDadosAviao.parametro(QStringLiteral("idCliente"), chave);
+    qrDadosAviao.executar();
+}
+
+void TdmTabelas::inserirArea(const QString& idCliente, const QString& descricao) {
+    qrDadosAviao.fechar();
+    qrDadosAviao.limpar();
+    qrDadosAviao.adicionar(QStringLiteral(" insert into area "));
+    qrDadosAviao.adicionar(QStringLiteral("         (  idcliente,  descricao, idArea) "));
+    qrDadosAviao.adicionar(QStringLiteral("   values( :idcliente, :descricao,:idArea) "));
+    const int chave = proximaChave(QStringLiteral("AREA"), QStringLiteral("IDAREA"));
+    qrDadosAviao.parametro(QStringLiteral("idArea"), chave);
+    qrDadosAviao.parametro(QStringLiteral("idcliente"), idCliente);
+    qrDadosAviao.parametro(QStringLiteral("descricao"), descricao);
+    qrDadosAviao.executar();
+}
+
+void TdmTabelas::inserirAviao(const QString& aviao, const QString& prefixo) {
+    qrDadosAviao.fechar();
+    qrDadosAviao.limpar();
+    qrDadosAviao.adicionar(QStringLiteral(" insert into aviao "));
+    qrDadosAviao.adicionar(QStringLiteral("         ( idaviao,  Prefixo,  Aviao) "));
+    qrDadosAviao.adicionar(QStringLiteral("   values(:idaviao, :Prefixo, :Aviao) "));
+    const int chave = proximaChave(QStringLiteral("AVIAO"), QStringLiteral("IDAVIAO"));
+    qrDadosAviao.parametro(QStringLiteral("idaviao"), chave);
+    qrDadosAviao.parametro(QStringLiteral("Prefixo"), prefixo);
+    qrDadosAviao.parametro(QStringLiteral("Aviao"), aviao);
+    qrDadosAviao.executar();
+}
+
+void TdmTabelas::inserirPiloto(const QString& nome, const QString& dac) {
+    qrDadosAviao.fechar();
+    qrDadosAviao.limpar();
+    qrDadosAviao.adicionar(QStringLiteral(" insert into piloto "));
+    qrDadosAviao.adicionar(QStringLiteral("         (    nome,  dac, idPiloto) "));
+    qrDadosAviao.adicionar(QStringLiteral("   values( :piloto, :dac,:idPiloto) "));
+    const int chave = proximaChave(QStringLiteral("PILOTO"), QStringLiteral("IDPILOTO"));
+    qrDadosAviao.parametro(QStringLiteral("idPiloto"), chave);
+    qrDadosAviao.parametro(QStringLiteral("piloto"), nome);
+    qrDadosAviao.parametro(QStringLiteral("dac"), dac);
+    qrDadosAviao.executar();
+}
+
+QString TdmTabelas::buscarId(const QStringList& linhas, const std::vector<std::pair<QString, QString>>& parametros) {
+    qrDadosAviao.fechar();
+    qrDadosAviao.limpar();
+    for (const QString& linha : linhas) {
+        qrDadosAviao.adicionar(linha);
+    }
+    for (const auto& [nome, valor] : parametros) {
+        qrDadosAviao.parametro(nome, valor);
+    }
+    qrDadosAviao.abrir();
+    // The key is the only column; when several rows match, the first the engine returns.
+    const QString chave =
+        qrDadosAviao.vazio() ? QString() : qrDadosAviao.campo(qrDadosAviao.nomesCampos()[0]).toString();
+    qrDadosAviao.fechar();
+    return chave;
+}
+
+QString TdmTabelas::buscarIdCliente(const QString& nome) {
+    return buscarId(
+        {QStringLiteral("SELECT idCliente "), QStringLiteral("FROM cliente"), QStringLiteral("WHERE nome = :nome ")},
+        {{QStringLiteral("nome"), nome}});
+}
+
+QString TdmTabelas::buscarIdArea(const QString& idCliente, const QString& descricao) {
+    return buscarId({QStringLiteral("SELECT IdArea "), QStringLiteral("FROM area"),
+                     QStringLiteral("WHERE idCliente = :idcliente and descricao = :descricao ")},
+                    {{QStringLiteral("idcliente"), idCliente}, {QStringLiteral("descricao"), descricao}});
+}
+
+QString TdmTabelas::buscarIdAviao(const QString& aviao, const QString& prefixo) {
+    return buscarId({QStringLiteral("SELECT IdAviao "), QStringLiteral("FROM Aviao"),
+                     QStringLiteral("WHERE Prefixo = :Prefixo and  Aviao=:Aviao ")},
+                    {{QStringLiteral("Prefixo"), prefixo}, {QStringLiteral("Aviao"), aviao}});
+}
+
+QString TdmTabelas::buscarIdPiloto(const QString& nome, const QString& dac) {
+    return buscarId({QStringLiteral("SELECT IdPiloto "), QStringLiteral("FROM Piloto"),
+                     QStringLiteral("WHERE nome = :piloto and  dac=:dac ")},
+                    {{QStringLiteral("piloto"), nome}, {QStringLiteral("dac"), dac}});
+}
+
+QString TdmTabelas::obterIdCliente(const QString& nome) {
+    QString chave = buscarIdCliente(nome);
+    if (chave.isEmpty()) {
+        inserirCliente(nome);
+        chave = buscarIdCliente(nome);
+    }
+    return chave;
+}
+
+QString TdmTabelas::obterIdArea(const QString& nomeCliente, const QString& descricao) {
+    const QString cliente = obterIdCliente(nomeCliente);
+    QString chave = buscarIdArea(cliente, descricao);
+    if (chave.isEmpty()) {
+        inserirArea(cliente, descricao);
+        chave = buscarIdArea(cliente, descricao);
+    }
+    return chave;
+}
+
+QString TdmTabelas::obterIdAviao(const QString& aviao, const QString& prefixo) {
+    QString chave = buscarIdAviao(aviao, prefixo);
+    if (chave.isEmpty()) {
+        inserirAviao(aviao, prefixo);
+        chave = buscarIdAviao(aviao, prefixo);
+    }
+    return chave;
+}
+
+QString TdmTabelas::obterIdPiloto(const QString& nome, const QString& dac) {
+    QString chave = buscarIdPiloto(nome, dac);
+    if (chave.isEmpty()) {
+        inserirPiloto(nome, dac);
+        chave = buscarIdPiloto(nome, dac);
+    }
+    return chave;
+}
+
+} // namespace aerolavra

@@ -1,0 +1,89 @@
+#pragma once
+// The one way to the database. It owns the connection, a table object for every table or view
+// the screens browse, two query objects for statements of its own, and the operations that
+// allocate keys, read the declination and find or create clients, areas, aircraft and pilots.
+// The row each table object stands on is shared state: the chosen aircraft, pilot, client, area,
+// job and phase pass from the screen that chose them to the ones that use them.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include "records/tabela.h"
+
+namespace aerolavra {
+
+class TdmTabelas {
+public:
+    TdmTabelas();
+    ~TdmTabelas();
+    TdmTabelas(const TdmTabelas&) = delete;
+    TdmTabelas& operator=(const TdmTabelas&) = delete;
+
+    // What start-up does: takes a finished compacted copy when the database is missing,
+    // compacts (best effort), connects, creates what is missing and opens every table object.
+    void iniciar(const QString& pastaBase);
+    // Connects without compacting, creating the database when it is missing.
+    void conectar(const QString& pastaBase);
+    void abrirTabelas();
+    void fecharTabelas();
+    // Closes every table object and the connection (before the database file is replaced).
+    void desconectar();
+
+    QSqlDatabase adoConexao() const;
+
+    // Key for a new row: the highest key of the base table plus one, soft-deleted rows
+    // included; 1 for an empty table.
+    int proximaChave(const QString& tabela, const QString& colunaChave);
+    // The declination setting followed by the degree sign ("-21°").
+    QString textoRumoMagnetico();
+    int rumoMagneticoInteiro();
+
+    void inserirCliente(const QString& nome);
+    void inserirArea(const QString& idCliente, const QString& descricao);
+    void inserirAviao(const QString& aviao, const QString& prefixo);
+    void inserirPiloto(const QString& nome, const QString& dac);
+
+    // Search the base tables: a soft-deleted row is found too. Empty text when none matches.
+    QString buscarIdCliente(const QString& nome);
+    QString buscarIdArea(const QString& idCliente, const QString& descricao);
+    QString buscarIdAviao(const QString& aviao, const QString& prefixo);
+    QString buscarIdPiloto(const QString& nome, const QString& dac);
+
+    // Find, or create and find again.
+    QString obterIdCliente(const QString& nome);
+    QString obterIdArea(const QString& nomeCliente, const QString& descricao);
+    QString obterIdAviao(const QString& aviao, const QString& prefixo);
+    QString obterIdPiloto(const QString& nome, const QString& dac);
+
+private:
+    const QString nomeConexao_;
+
+public:
+    TTabela tbAviao;
+    TTabela tbCliente;
+    TTabela tbArea;
+    TTabela tbHardware;
+    TTabela tbPiloto;
+    TTabela tbTrabalho;
+    TTabela tbTipoVasao;
+    TTabela tbFaseTrabalho;
+    TConsulta qrDadosAviao;
+    TConsulta qrDML;
+
+    // The screens' links: fields of the chosen records are display-only unless the program has
+    // put the row into append or edit mode; the settings row is edited in place.
+    TFonteDados dsAviao;
+    TFonteDados dsCliente;
+    TFonteDados dsArea;
+    TFonteDados dsHardware;
+    TFonteDados dsPiloto;
+    TFonteDados dsTrabalho;
+    TFonteDados dsTipoVasao;
+    TFonteDados dsFaseTrabalho;
+
+private:
+    TTabela* tabelas_[8];
+    QString buscarId(const QStringList& linhas, const std::vector<std::pair<QString, QString>>& parametros);
+};
+
+} // namespace aerolavra
