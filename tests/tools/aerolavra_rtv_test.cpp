@@ -9,37 +9,22 @@
 #include <unistd.h>
 
 #include "apoio/arquivos.h"
+#include "apoio/ferramenta.h"
 #include "track/cifra.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Resultado {
-    int status = -1;
-    std::string saida;
-    std::string erro;
-};
+using aerolavra::teste::FerramentaRtv;
+using aerolavra::teste::Resultado;
 
-class FerramentaRtv : public ::testing::Test {
-protected:
-    static std::string ler(const fs::path& caminho) { return aerolavra::teste::lerArquivo(caminho); }
-    static void gravar(const fs::path& caminho, const std::string& conteudo) {
-        aerolavra::teste::gravarArquivo(caminho, conteudo);
-    }
-
-    // Runs the tool with `argumentos` (already quoted for the shell) and `entrada` on stdin.
-    Resultado executar(const std::string& argumentos, const std::string& entrada = "") const {
-        gravar(pasta_ / "entrada", entrada);
-        const std::string comando = std::string("'") + AEROLAVRA_RTV + "' " + argumentos + " < '" +
-                                    (pasta_ / "entrada").string() + "' > '" + (pasta_ / "saida").string() + "' 2> '" +
-                                    (pasta_ / "erro").string() + "'";
-        const int estado = std::system(comando.c_str());
-        return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, ler(pasta_ / "saida"), ler(pasta_ / "erro")};
-    }
-
-    aerolavra::teste::PastaTemporaria pasta_;
-};
+std::string ler(const fs::path& caminho) {
+    return aerolavra::teste::lerArquivo(caminho);
+}
+void gravar(const fs::path& caminho, const std::string& conteudo) {
+    aerolavra::teste::gravarArquivo(caminho, conteudo);
+}
 
 } // namespace
 
