@@ -125,14 +125,18 @@ bool TArquivoTrabalho::continuar(const std::string& caminho, const DadosFase& fa
     return gravarLinhas(textoLinhaFase(fase) + std::string(fimDeLinha));
 }
 
-bool TArquivoTrabalho::gravarRegistro(std::string_view textoPlano) {
+bool TArquivoTrabalho::gravarRegistro(std::string_view textoPlano, bool adiarSincronizacao) {
     if (!aberto()) {
         return false;
     }
-    return gravarLinhas(criptografar(textoPlano) + std::string(fimDeLinha));
+    std::string linha = criptografar(textoPlano);
+    if (linha.empty()) {
+        return false;
+    }
+    return gravarLinhas(linha.append(fimDeLinha), adiarSincronizacao);
 }
 
-bool TArquivoTrabalho::gravarLinhas(std::string texto) {
+bool TArquivoTrabalho::gravarLinhas(std::string texto, bool adiarSincronizacao) {
     if (linhaInterrompida_) {
         texto.insert(0, fimDeLinha);
     }
@@ -140,19 +144,31 @@ bool TArquivoTrabalho::gravarLinhas(std::string texto) {
     if (!gravarTudo(descritor_, texto, gravados)) {
         if (gravados > 0) {
             linhaInterrompida_ = texto[gravados - 1] != '\n';
+            sincronizacaoPendente_ = true;
         }
         return false;
     }
     linhaInterrompida_ = false;
+    sincronizacaoPendente_ = true;
+    return adiarSincronizacao || sincronizar();
+}
+
+bool TArquivoTrabalho::sincronizar() {
+    if (!aberto() || !sincronizacaoPendente_) {
+        return true;
+    }
+    sincronizacaoPendente_ = false;
     return ::fdatasync(descritor_) == 0;
 }
 
 void TArquivoTrabalho::fechar() {
     if (descritor_ >= 0) {
+        sincronizar();
         ::close(descritor_);
         descritor_ = -1;
     }
     linhaInterrompida_ = false;
+    sincronizacaoPendente_ = false;
 }
 
 bool lerRegistros(const std::string& caminho, const std::function<void(std::string_view)>& registro) {

@@ -65,8 +65,14 @@ public:
     // A continued job: appends the phase line and keeps every earlier line (same failure rule).
     bool continuar(const std::string& caminho, const DadosFase& fase);
     // Scrambles a plain record and appends it. A failed record is lost; the next one is written
-    // on a line of its own.
-    bool gravarRegistro(std::string_view textoPlano);
+    // on a line of its own. A record that does not scramble (empty text) is not written.
+    // With `adiarSincronizacao` the line is handed to the system (it survives a crash of the
+    // program) but reaches the disk only at the next sincronizar(): a caller that writes a burst
+    // of records pays for one flush instead of one per record.
+    bool gravarRegistro(std::string_view textoPlano, bool adiarSincronizacao = false);
+    // Flushes the lines written since the last flush. True when there was nothing to flush.
+    bool sincronizar();
+    // Flushes, then closes.
     void fechar();
 
     bool aberto() const { return descritor_ >= 0; }
@@ -74,10 +80,11 @@ public:
 
 private:
     bool abrir(const std::string& caminho, bool novo);
-    bool gravarLinhas(std::string texto);
+    bool gravarLinhas(std::string texto, bool adiarSincronizacao = false);
 
     int descritor_ = -1;
     bool linhaInterrompida_ = false; // the file ends inside a line that a failed write left
+    bool sincronizacaoPendente_ = false;
     std::string caminho_;
 };
 

@@ -1,0 +1,247 @@
+#include "gps/leitura_gps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/util/texto.h"
+
+namespace aerolavra {
+
+namespace {
+
+constexpr double velocidadeMinimaKmh = 50.0;
+constexpr double distanciaMaximaExtensao = 1000.0; // metres between sprayed fixes
+
+bool quebraDeLinha(char c) {
+    return c == '\n' || c == '\r';
+}
+
+} // namespace
+
+void TEstadoGravacao::encerrarGravacao() {
+    gravacaoParada = true;
+    arquivoTrabalho.fechar();
+    ultimaLeitura = nullptr;
+    ultimaLeituraPropria.reset();
+    liberarLeituras(leituras);
+}
+
+void TLeituraGPS::adicionarOuvinte(TOuvinteLeitura* ouvinte) {
+    if (std::find(ouvintes_.begin(), ouvintes_.end(), ouvinte) == ouvintes_.end()) {
+        ouvintes_.push_back(ouvinte);
+    }
+}
+
+void TLeituraGPS::removerOuvinte(TOuvinteLeitura* ouvinte) {
+    std::erase(ouvintes_, ouvinte);
+}
+
+void TLeituraGPS::acrescentar(std::string_view texto) {
+    mmLeitura_.append(texto);
+    // Text that never ends its line would otherwise grow without bound.
+    const std::string_view aberto = pendente();
+    const auto ultimaQuebra = std::find_if(aberto.rbegin(), aberto.rend(), quebraDeLinha);
+    const std::size_t parcial = static_cast<std::size_t>(ultimaQuebra - aberto.rbegin());
+    if (parcial > limiteLinhaPendente) {
+        mmLeitura_.resize(mmLeitura_.size() - parcial);
+    }
+    mmLeituraChange();
+}
+
+void TLeituraGPS::limpar() {
+    mmLeitura_.clear();
+    inicio_ = 0;
+}
+
+void TLeituraGPS::mmLeituraChange() {
+    if (ocupado_) {
+        return; // the run under way takes the new lines
+    }
+    ocupado_ = true;
+    for (;;) {
+        const auto quebra =
+            std::find_if(mmLeitura_.begin() + static_cast<std::ptrdiff_t>(inicio_), mmLeitura_.end(), quebraDeLinha);
+        if (quebra == mmLeitura_.end()) {
+            break;
+        }
+        const std::size_t fim = static_cast<std::size_t>(quebra - mmLeitura_.begin());
+        // CR LF is one break.
+        const std::size_t proximo =
+            fim + ((*quebra == '\r' && fim + 1 < mmLeitura_.size() && mmLeitura_[fim + 1] == '\n') ? 2 : 1);
+        // A copy: events let run while the line is handled may append to the buffer.
+        const std::string linha = mmLeitura_.substr(inicio_, fim - inicio_);
+        inicio_ = proximo;
+        tratarLinha(linha);
+    }
+    mmLeitura_.erase(0, inicio_);
+    inicio_ = 0;
+    // The records of this run reach the disk before the loop hands control back.
+    estado_.arquivoTrabalho.sincronizar();
+    ocupado_ = false;
+}
+
+bool TLeituraGPS::eventos() {
+    if (processarEventos_) {
+        processarEventos_();
+    }
+    return !estado_.gravacaoParada;
+}
+
+void TLeituraGPS::tratarLinha(std::string_view linha) {
+    ++linhasLidas_;
+    estado_.intervaloGravacao = fonte_.intervaloGravacao();
+    std::string texto = filtrarSentenca(aparar(linha));
+    if (texto.empty()) {
+        return;
+    }
+    mmUltimos_.push_back(texto);
+    while (mmUltimos_.size() > quantidadeUltimas) {
+        mmUltimos_.pop_front();
+    }
+    avisar([&](TOuvinteLeitura& o) { o.linhaListada(texto); });
+
+    if (!texto.starts_with("$G") || !isApenasUmDollar(texto) || !isQuantidadeVirgulaOk(texto, estado_.simulando)) {
+        return;
+    }
+    const std::string_view identificador = identificadorSentenca(texto);
+    const bool fixo = identificador == "$GPGGA";
+    idTrabalho_ = fonte_.idTrabalho();
+    if (fixo) {
+        // Every well-formed fix is shown and counted, recorded or not.
+        const TGGA gga(texto, estado_.valvulaFechada, idTrabalho_);
+        avisar([&](TOuvinteLeitura& o) { o.tituloRecepcao(gga.sinal(), gga.corSinal()); });
+        estado_.contadorLeituras = static_cast<std::int32_t>(static_cast<std::uint32_t>(estado_.contadorLeituras) + 1u);
+    }
+    if (estado_.gravacaoParada) {
+        return;
+    }
+    estado_.valvulaFechada = fonte_.lerSensorSpray();
+    if (fonte_.portaGPS() == 6) {
+        // Lines of a recorded file carry their own spray flag as the last field.
+        estado_.valvulaFechada = texto.back() != '1';
+        texto.resize(texto.size() >= 2 ? texto.size() - 2 : 0);
+    }
+    if (fixo) {
+        tratarFixo(texto);
+    } else if (identificador == "$GPVTG") {
+        tratarCurso(texto);
+    } else if (identificador == "$GPZDA") {
+        tratarData(texto);
+    }
+
+    estado_.flagSpray = estado_.valvulaFechada ? "0" : "1";
+    if (estado_.valvulaFechada) {
+        avisar([](TOuvinteLeitura& o) { o.spray("Spray Off", corSprayDesligado); });
+    } else {
+        avisar([](TOuvinteLeitura& o) { o.spray("Spray On", corSprayLigado); });
+    }
+    if (registroPendente_) {
+        // A record that cannot be written is lost; recording goes on with the next line.
+        if (estado_.arquivoTrabalho.gravarRegistro(textoRegistro_, true)) {
+            ++leiturasGravadas_;
+        }
+        registroPendente_ = false;
+    }
+}
+
+void TLeituraGPS::tratarFixo(const std::string& texto) {
+    auto fixo = std::make_unique<TGGA>(texto, estado_.valvulaFechada, idTrabalho_);
+    avisar([&](TOuvinteLeitura& o) { o.sinal(fixo->sinal(), fixo->corSinal()); });
+    const bool aceito =
+        fixo->validar(estado_.simulando) &&
+        (estado_.velocidadeAtual > velocidadeMinimaKmh || estado_.aceitarProximaLeitura || estado_.simulando) &&
+        fixo->isLongitudeOk() && fixo->isLatitudeOk();
+    if (!aceito) {
+        return;
+    }
+    ++leiturasAceitas_;
+    const TGGA& atual = *fixo;
+    estado_.ultimaLeitura = &atual;
+    estado_.ultimaLeituraPropria = std::move(fixo); // destroys the previous one the loop held
+    estado_.aceitarProximaLeitura = false;
+
+    // The job screen may close while events run: then this fix is no longer the loop's to store.
+    if (!eventos()) {
+        return;
+    }
+    if (estado_.valvulaFechadaAnterior != estado_.valvulaFechada) {
+        estado_.contadorLeituras = estado_.intervaloGravacao;
+    }
+    if (!eventos()) {
+        return;
+    }
+    if (estado_.intervaloGravacao < 1) {
+        return; // an interval below 1 stores nothing
+    }
+    if (estado_.contadorLeituras % estado_.intervaloGravacao == 0) {
+        registroPendente_ = true;
+        estado_.contadorLeituras = 0;
+        textoRegistro_ = textoRegistro(atual, estado_.valvulaFechada);
+        adicionarLeitura(estado_.leituras, std::move(estado_.ultimaLeituraPropria));
+    }
+    estado_.valvulaFechadaAnterior = estado_.valvulaFechada;
+
+    if (!estado_.valvulaFechada) {
+        const pontoMapa ponto = atual.ponto();
+        if (estado_.primeiraLeitura) {
+            estado_.pontoAnteriorSpray = ponto;
+            estado_.primeiraLeitura = false;
+            estado_.xMin = estado_.xMax = ponto.x;
+            estado_.yMin = estado_.yMax = ponto.y;
+        } else if (std::hypot(double(ponto.x) - estado_.pontoAnteriorSpray.x,
+                              double(ponto.y) - estado_.pontoAnteriorSpray.y) < distanciaMaximaExtensao) {
+            estado_.pontoAnteriorSpray = ponto;
+            estado_.xMin = std::min<double>(ponto.x, estado_.xMin);
+            estado_.xMax = std::max<double>(ponto.x, estado_.xMax);
+            estado_.yMin = std::min<double>(ponto.y, estado_.yMin);
+            estado_.yMax = std::max<double>(ponto.y, estado_.yMax);
+        }
+    }
+}
+
+void TLeituraGPS::tratarCurso(const std::string& texto) {
+    const TVTG curso(texto, estado_.valvulaFechada, idTrabalho_, fonte_.rumoMagnetico());
+    const std::string velocidade = "Velocidade: " + curso.velocidadeNos() + " Kt";
+    const std::string grau = "Grau Magn\xE9tico: " + curso.grauMagnetico() + "\xB0";
+    avisar([&](TOuvinteLeitura& o) {
+        o.velocidade(velocidade);
+        o.grauMagnetico(grau);
+    });
+    const std::string kmh = curso.velocidadeKmh();
+    if (kmh.empty()) {
+        estado_.velocidadeAtual = 0;
+    } else if (const auto valor = textoParaReal(ajustarSeparadorDecimal(kmh))) {
+        estado_.velocidadeAtual = *valor; // a text that does not convert keeps the previous speed
+    }
+}
+
+void TLeituraGPS::tratarData(const std::string& texto) {
+    const TZDA data(texto, estado_.valvulaFechada, idTrabalho_);
+    if (data.isValida()) {
+        estado_.dataRecebida = true;
+        if (const auto lida = lerData(data.data())) {
+            estado_.dataGPS = *lida;
+        }
+    }
+}
+
+bool abrirGravacao(TEstadoGravacao& estado, TLeituraGPS& leitura, const std::string& caminho, bool novo,
+                   const CabecalhoTrabalho& cabecalho, const DadosFase& fase) {
+    estado.aceitarProximaLeitura = true;
+    estado.velocidadeAtual = 0;
+    leitura.limpar();
+    estado.arquivoTrabalho.fechar();
+    bool gravado = false;
+    if (novo) {
+        estado.primeiraLeitura = true;
+        gravado = estado.arquivoTrabalho.criar(caminho, cabecalho, fase);
+    } else {
+        gravado = estado.arquivoTrabalho.continuar(caminho, fase);
+    }
+    estado.aceitarProximaLeitura = true;
+    estado.gravacaoParada = false;
+    estado.simulando = false;
+    return gravado;
+}
+
+} // namespace aerolavra
