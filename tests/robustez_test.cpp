@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "apoio/arquivos.h"
 #include "apoio/mensagens.h"
+#include "gps/leitura_gps.h"
 #include "gps/sentencas.h"
 #include "shell/util/texto.h"
 #include "track/arquivo_trabalho.h"
@@ -493,3 +495,79 @@ TEST(RobustezConversao, CoordenadaDeTextoAleatorioTemOSinalDoHemisferio) {
 }
 
 } // namespace
+
+// ---- tests: the reading loop ----------------------------------------------------------------
+
+// Settings and sensor that change at random under the loop.
+struct FonteAleatoria : TFonteLeitura {
+    explicit FonteAleatoria(Mutador& m) : mutador(m) {}
+    Mutador& mutador;
+    std::int32_t intervaloGravacao() override { return static_cast<std::int32_t>(mutador.ate(6)) - 1; }
+    std::int32_t portaGPS() override { return mutador.ate(3) == 0 ? 6 : 1; }
+    std::int32_t rumoMagnetico() override { return static_cast<std::int32_t>(mutador.ate(720)) - 360; }
+    std::string idTrabalho() override { return std::to_string(mutador.ate(99)); }
+    bool lerSensorSpray() override { return mutador.ate(1) == 0; }
+};
+
+// Mutated sentences and records, random bytes and endless lines, in pieces of any size, with
+// the settings, the valve and playback changing under the loop: it never fails, holds at most
+// one bounded partial line, and every record it writes reads back as a fix.
+TEST(RobustezLeitura, FluxosMutadosEAleatoriosPassamPeloLaco) {
+    std::vector<std::string> todas = sementesSentenca;
+    for (const std::string& plano : registrosPlanos()) {
+        todas.push_back(plano);
+    }
+    const teste::PastaTemporaria pasta;
+    const std::string arquivo = (pasta / "trabalho1.rtv").string();
+    for (const std::uint32_t semente : sementesAleatorias) {
+        Mutador mutador(semente);
+        FonteAleatoria fonte(mutador);
+        TEstadoGravacao estado;
+        TLeituraGPS leitura(estado, fonte);
+        leitura.definirProcessarEventos([&] {
+            if (mutador.ate(200) == 0) {
+                leitura.acrescentar(todas[mutador.ate(todas.size() - 1)] + "\r\n"); // arrives while busy
+            }
+        });
+        ASSERT_TRUE(abrirGravacao(estado, leitura, arquivo, true, {}, {}));
+        std::string fluxo;
+        for (int i = 0; i < 6000; ++i) {
+            switch (mutador.ate(9)) {
+            case 0: // any bytes
+                for (std::size_t n = mutador.ate(300); n > 0; --n) {
+                    fluxo += static_cast<char>(mutador.ate(255));
+                }
+                break;
+            case 1: // a line far longer than any sentence
+                fluxo.append(mutador.ate(20000), static_cast<char>('0' + mutador.ate(9)));
+                break;
+            default:
+                fluxo += mutador.mutar(todas[mutador.ate(todas.size() - 1)], todas);
+                break;
+            }
+            static constexpr std::string_view quebras[] = {"\r\n", "\n", "\r", ""};
+            fluxo += quebras[mutador.ate(3)];
+            estado.simulando = mutador.ate(4) == 0;
+            estado.aceitarProximaLeitura = mutador.ate(8) == 0;
+            // Handed over in pieces of any size.
+            while (!fluxo.empty() && mutador.ate(1) == 0) {
+                const std::size_t pedaco = std::min(fluxo.size(), 1 + mutador.ate(400));
+                leitura.acrescentar(std::string_view(fluxo).substr(0, pedaco));
+                fluxo.erase(0, pedaco);
+                ASSERT_LE(leitura.pendente().size(), TLeituraGPS::limiteLinhaPendente + 400);
+                ASSERT_LE(leitura.ultimas().size(), TLeituraGPS::quantidadeUltimas);
+            }
+        }
+        leitura.acrescentar(fluxo + "\n");
+        std::size_t registros = 0;
+        lerRegistros(arquivo, [&](std::string_view plano) {
+            ++registros;
+            EXPECT_EQ(std::count(plano.begin(), plano.end(), ','), 19) << plano;
+            EXPECT_TRUE(TGGA(plano, false, "").isLatitudeOk()) << plano;
+        });
+        EXPECT_EQ(registros, leitura.leiturasGravadas());
+        EXPECT_EQ(estado.leituras.size(), leitura.leiturasGravadas());
+        EXPECT_GT(leitura.leiturasGravadas(), 0u);
+        estado.encerrarGravacao();
+    }
+}

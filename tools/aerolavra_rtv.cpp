@@ -40,6 +40,22 @@ Comandos:
                             $GPZDA: data (dia/mês/ano)
                             Números com vírgula decimal. N: declinação em graus inteiros
                             somada ao rumo verdadeiro quando não vem o magnético (padrão 0).
+  gravar ARQUIVO.rtv [--novo|--continuar] [--intervalo N] [--sensor-arquivo F]
+         [--simulando] [--porta-gps N] [--declinacao N] [--cliente T] [--area T]
+         [--piloto T] [--dac T] [--aviao T] [--prefixo T] [--produto T] [--vasao T]
+         [--tipo-vasao T] [--largura T]
+                            grava as sentenças NMEA da entrada padrão no arquivo de trabalho
+                            pelo mesmo laço de leitura do programa, com o trabalho aberto como
+                            a tela de trabalho o abre (--novo: arquivo novo com cabeçalho,
+                            padrão; --continuar: acrescenta uma linha de fase). Cada linha é
+                            tratada assim que chega. --intervalo: grava uma leitura a cada N
+                            (padrão 1); --sensor-arquivo: lê o estado da válvula desse arquivo
+                            (valor decimal ou 0x hexadecimal) a cada sentença; sem ele a
+                            válvula está fechada; --simulando: linhas no formato de registro,
+                            como na reprodução; --porta-gps 6: a bandeira de spray vem da
+                            própria linha. O número do trabalho vem do nome do arquivo; as
+                            demais opções dão as linhas do cabeçalho de um arquivo novo.
+                            No fim mostra as linhas lidas, as leituras aceitas e as gravadas.
   banco [--base PASTA]      abre o banco de dados da pasta base (padrão: $AEROLAVRA_HOME, senão
                             a pasta do programa) como o programa faz ao iniciar: cria-o com os
                             dados iniciais quando falta e o compacta. Mostra uma linha por
@@ -152,6 +168,9 @@ int main(int argc, char** argv) {
         return nmea(declinacao);
     }
     const std::vector<std::string> resto(args.begin() + 1, args.end());
+    if (comando == "gravar") {
+        return comandoGravar(resto);
+    }
 #ifdef AEROLAVRA_RTV_BANCO
     if (comando == "banco") {
         return comandoBanco(resto);

@@ -19,5 +19,6 @@ inline int erroUso(const std::string& mensagem) {
 // Each takes the arguments after its own name.
 int comandoBanco(const std::vector<std::string>& args);
 int comandoMapa(const std::vector<std::string>& args);
+int comandoGravar(const std::vector<std::string>& args);
 
 } // namespace aerolavra::rtv

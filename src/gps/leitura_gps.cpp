@@ -36,21 +36,47 @@ void TLeituraGPS::removerOuvinte(TOuvinteLeitura* ouvinte) {
     std::erase(ouvintes_, ouvinte);
 }
 
-void TLeituraGPS::acrescentar(std::string_view texto) {
-    mmLeitura_.append(texto);
+void TBufferLinhas::acrescentar(std::string_view texto) {
+    texto_.append(texto);
     // Text that never ends its line would otherwise grow without bound.
     const std::string_view aberto = pendente();
     const auto ultimaQuebra = std::find_if(aberto.rbegin(), aberto.rend(), quebraDeLinha);
-    const std::size_t parcial = static_cast<std::size_t>(ultimaQuebra - aberto.rbegin());
+    const auto parcial = static_cast<std::size_t>(ultimaQuebra - aberto.rbegin());
     if (parcial > limiteLinhaPendente) {
-        mmLeitura_.resize(mmLeitura_.size() - parcial);
+        texto_.resize(texto_.size() - parcial);
     }
+}
+
+bool TBufferLinhas::proximaLinha(std::string& linha) {
+    const auto quebra =
+        std::find_if(texto_.begin() + static_cast<std::ptrdiff_t>(inicio_), texto_.end(), quebraDeLinha);
+    if (quebra == texto_.end()) {
+        return false;
+    }
+    const auto fim = static_cast<std::size_t>(quebra - texto_.begin());
+    linha.assign(texto_, inicio_, fim - inicio_);
+    // CR LF is one break.
+    inicio_ = fim + ((*quebra == '\r' && fim + 1 < texto_.size() && texto_[fim + 1] == '\n') ? 2 : 1);
+    return true;
+}
+
+void TBufferLinhas::compactar() {
+    texto_.erase(0, inicio_);
+    inicio_ = 0;
+}
+
+void TBufferLinhas::limpar() {
+    texto_.clear();
+    inicio_ = 0;
+}
+
+void TLeituraGPS::acrescentar(std::string_view texto) {
+    mmLeitura_.acrescentar(texto);
     mmLeituraChange();
 }
 
 void TLeituraGPS::limpar() {
-    mmLeitura_.clear();
-    inicio_ = 0;
+    mmLeitura_.limpar();
 }
 
 void TLeituraGPS::mmLeituraChange() {
@@ -58,23 +84,12 @@ void TLeituraGPS::mmLeituraChange() {
         return; // the run under way takes the new lines
     }
     ocupado_ = true;
-    for (;;) {
-        const auto quebra =
-            std::find_if(mmLeitura_.begin() + static_cast<std::ptrdiff_t>(inicio_), mmLeitura_.end(), quebraDeLinha);
-        if (quebra == mmLeitura_.end()) {
-            break;
-        }
-        const std::size_t fim = static_cast<std::size_t>(quebra - mmLeitura_.begin());
-        // CR LF is one break.
-        const std::size_t proximo =
-            fim + ((*quebra == '\r' && fim + 1 < mmLeitura_.size() && mmLeitura_[fim + 1] == '\n') ? 2 : 1);
-        // A copy: events let run while the line is handled may append to the buffer.
-        const std::string linha = mmLeitura_.substr(inicio_, fim - inicio_);
-        inicio_ = proximo;
+    // A copy of each line: events let run while it is handled may append to the buffer.
+    std::string linha;
+    while (mmLeitura_.proximaLinha(linha)) {
         tratarLinha(linha);
     }
-    mmLeitura_.erase(0, inicio_);
-    inicio_ = 0;
+    mmLeitura_.compactar();
     // The records of this run reach the disk before the loop hands control back.
     estado_.arquivoTrabalho.sincronizar();
     ocupado_ = false;

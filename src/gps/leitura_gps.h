@@ -80,14 +80,33 @@ public:
     virtual void spray(std::string_view /*texto*/, std::uint32_t /*cor*/) {}          // pnSpray
 };
 
+// Received text cut into lines at CR, LF or CR LF; the text after the last break is a line still
+// being received and waits for the rest.
+class TBufferLinhas {
+public:
+    // A pending line longer than this is no sentence (they are at most 82 characters): it is
+    // dropped rather than held without bound.
+    static constexpr std::size_t limiteLinhaPendente = 4096;
+
+    void acrescentar(std::string_view texto);
+    // Takes the next complete line, without its break; false when there is none.
+    bool proximaLinha(std::string& linha);
+    // Gives back the memory of the lines taken.
+    void compactar();
+    void limpar();
+    std::string_view pendente() const { return std::string_view(texto_).substr(inicio_); }
+
+private:
+    std::string texto_;
+    std::size_t inicio_ = 0; // text before it was taken
+};
+
 inline constexpr std::uint32_t corSprayLigado = 0x00008000;    // green
 inline constexpr std::uint32_t corSprayDesligado = 0x000000FF; // red
 
 class TLeituraGPS {
 public:
-    // A pending line longer than this is no sentence (they are at most 82 characters): it is
-    // dropped rather than held without bound.
-    static constexpr std::size_t limiteLinhaPendente = 4096;
+    static constexpr std::size_t limiteLinhaPendente = TBufferLinhas::limiteLinhaPendente;
     static constexpr std::size_t quantidadeUltimas = 25;
 
     TLeituraGPS(TEstadoGravacao& estado, TFonteLeitura& fonte) : estado_(estado), fonte_(fonte) {}
@@ -105,7 +124,7 @@ public:
     void limpar();
 
     const std::deque<std::string>& ultimas() const { return mmUltimos_; }
-    std::string_view pendente() const { return std::string_view(mmLeitura_).substr(inicio_); }
+    std::string_view pendente() const { return mmLeitura_.pendente(); }
 
     // Since the program started.
     std::uint64_t linhasLidas() const { return linhasLidas_; }
@@ -130,8 +149,7 @@ private:
     std::vector<TOuvinteLeitura*> ouvintes_;
     std::function<void()> processarEventos_;
 
-    std::string mmLeitura_;
-    std::size_t inicio_ = 0; // text before it was taken
+    TBufferLinhas mmLeitura_;
     bool ocupado_ = false;
     std::deque<std::string> mmUltimos_;
 
