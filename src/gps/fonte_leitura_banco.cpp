@@ -1,0 +1,41 @@
+#include "gps/fonte_leitura_banco.h"
+
+#include <cmath>
+
+#include "gps/sensor_spray.h"
+
+namespace aerolavra {
+
+std::int32_t TFonteLeituraBanco::inteiro(const QString& campo) const {
+    if (!dm_.tbHardware.ativo()) {
+        return 0;
+    }
+    // Decimal columns may hold a fraction; the setting is its whole part, as stored.
+    return static_cast<std::int32_t>(std::trunc(dm_.tbHardware.campo(campo).toDouble()));
+}
+
+std::int32_t TFonteLeituraBanco::intervaloGravacao() {
+    return inteiro(QStringLiteral("LivreNumero2"));
+}
+
+std::int32_t TFonteLeituraBanco::portaGPS() {
+    return inteiro(QStringLiteral("PortaGPS"));
+}
+
+std::int32_t TFonteLeituraBanco::rumoMagnetico() {
+    return dm_.tbHardware.ativo() ? dm_.rumoMagneticoInteiro() : 0;
+}
+
+std::string TFonteLeituraBanco::idTrabalho() {
+    if (!dm_.tbTrabalho.ativo()) {
+        return {};
+    }
+    return dm_.tbTrabalho.campo(QStringLiteral("IdTrabalho")).toString().toStdString();
+}
+
+bool TFonteLeituraBanco::lerSensorSpray() {
+    return aerolavra::lerSensorSpray(inteiro(QStringLiteral("PortaSensor")),
+                                     inteiro(QStringLiteral("LogicaSensorInvertida")));
+}
+
+} // namespace aerolavra
