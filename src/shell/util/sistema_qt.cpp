@@ -24,9 +24,10 @@ QString comBarra(QString caminho) {
 }
 
 // The folder that stands for the pen-drive, when $AEROLAVRA_PENDRIVE is set (even to a folder
-// that does not exist: the pen-drive is then unplugged).
+// that does not exist: the pen-drive is then unplugged). Set but empty counts as unset, or the
+// root folder would pass for a pen-drive.
 std::optional<QString> penDriveSubstituto() {
-    if (!qEnvironmentVariableIsSet("AEROLAVRA_PENDRIVE")) {
+    if (qEnvironmentVariableIsEmpty("AEROLAVRA_PENDRIVE")) {
         return std::nullopt;
     }
     return comBarra(QDir::cleanPath(qEnvironmentVariable("AEROLAVRA_PENDRIVE")));

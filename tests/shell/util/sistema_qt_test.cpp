@@ -83,6 +83,12 @@ TEST(Drives, standInFolderIsThePenDriveWhileItExists) {
     EXPECT_EQ(localizarPenDrive(), penDrive);
     ::unsetenv("AEROLAVRA_PENDRIVE");
     EXPECT_FALSE(listarDrives().contains(penDrive));
+
+    // Set but empty is not the root folder.
+    ::setenv("AEROLAVRA_PENDRIVE", "", 1);
+    EXPECT_NE(tipoDrive("/"), driveRemovivel);
+    EXPECT_NE(localizarPenDrive(), "/");
+    ::unsetenv("AEROLAVRA_PENDRIVE");
 }
 
 TEST(Cursor, hidesOnceAndShowsAgain) {
