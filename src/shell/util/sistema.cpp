@@ -23,8 +23,9 @@ void processar(const ProcessarMensagens& processarMensagens) {
     }
 }
 
+// An empty folder stays empty and lists nothing: it must never become the root folder.
 std::string comBarra(std::string pasta) {
-    if (pasta.empty() || pasta.back() != '/') {
+    if (!pasta.empty() && pasta.back() != '/') {
         pasta += '/';
     }
     return pasta;

@@ -46,7 +46,8 @@ bool mascaraCombina(std::string_view mascara, std::string_view nome);
 
 // Appends `pasta` followed by the name of every entry that matches `mascara` (files and folders
 // alike, but never "." or ".."), in name order; then, when `recursivo`, the same for every
-// sub-folder, so the entries of a folder come before those of its sub-folders.
+// sub-folder, so the entries of a folder come before those of its sub-folders. An empty `pasta`
+// lists nothing.
 void listarArquivos(std::string_view mascara, const std::string& pasta, bool recursivo, std::vector<std::string>& lista,
                     const ProcessarMensagens& processarMensagens = {});
 

@@ -110,6 +110,8 @@ TEST_F(PenDrive, filesOfAFolderComeBeforeThoseOfItsSubFolders) {
 
     std::vector<std::string> nada;
     listarArquivos("*.RTV", base + "falta/", true, nada);
+    listarArquivos("*", "", false, nada); // no pen-drive found is not the root folder
+    listarPastas("", nada);
     EXPECT_TRUE(nada.empty());
 }
 
