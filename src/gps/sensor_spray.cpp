@@ -96,7 +96,8 @@ std::uint16_t enderecoSensor(std::int32_t portaSensor) {
 }
 
 std::optional<std::uint8_t> lerStatusSensor(std::int32_t portaSensor) {
-    if (const char* arquivo = std::getenv("AEROLAVRA_SENSOR"); arquivo != nullptr) {
+    // Set but empty counts as unset.
+    if (const char* arquivo = std::getenv("AEROLAVRA_SENSOR"); arquivo != nullptr && *arquivo != '\0') {
         return lerStatusArquivo(arquivo);
     }
     if (const auto status = lerStatusPortaIo(enderecoSensor(portaSensor))) {

@@ -8,7 +8,7 @@
 // Where the status byte comes from on Linux, first that answers:
 //   1. $AEROLAVRA_SENSOR names a text file holding the value in decimal ("120") or hexadecimal
 //      ("0x78"), read afresh at every sample (tests, demonstrations, training). When the variable
-//      is set, nothing else is tried: a missing or unreadable file gives no status.
+//      is set (and not empty), nothing else is tried: a missing or unreadable file gives no status.
 //   2. /dev/port at the register's I/O address.
 //   3. PPRSTATUS on /dev/parport0 (first port) or /dev/parport1 (second port).
 // With no status the valve reads closed: nothing is recorded as sprayed that was not seen.
