@@ -15,6 +15,7 @@
 #include "shell/util/cp1252.h"
 #include "shell/util/data_hora.h"
 #include "shell/util/pastas.h"
+#include "shell/util/sistema.h"
 #include "shell/util/texto.h"
 
 namespace aerolavra::rtv {
@@ -62,7 +63,7 @@ int comandoGravar(const std::vector<std::string>& args) {
     CabecalhoTrabalho cabecalho{"Cliente", "Area", "Piloto", "DAC", "Aviao", "Prefixo", "Produto", "0", "1", "0"};
     DadosFase fase;
     fase.computador = identificacaoComputador();
-    fase.versao = AEROLAVRA_VERSAO;
+    fase.versao = versaoSistema();
     fase.idFaseTrabalho = 1;
     fase.larguraFaixa = "0";
 
