@@ -65,7 +65,6 @@ int comandoGravar(const std::vector<std::string>& args) {
     fase.computador = identificacaoComputador();
     fase.versao = versaoSistema();
     fase.idFaseTrabalho = 1;
-    fase.larguraFaixa = "0";
 
     // Header texts come in UTF-8 and are written in the file's Windows-1252.
     const std::pair<const char*, std::string*> textos[] = {
