@@ -79,6 +79,22 @@ void TLeituraGPS::limpar() {
     mmLeitura_.limpar();
 }
 
+void TLeituraGPS::listar(std::string_view linha) {
+    mmUltimos_.emplace_back(linha);
+    while (mmUltimos_.size() > quantidadeUltimas) {
+        mmUltimos_.pop_front();
+    }
+    avisar([&](TOuvinteLeitura& o) { o.linhaListada(linha); });
+}
+
+void TLeituraGPS::semConexao() {
+    avisar([](TOuvinteLeitura& o) {
+        o.sinal("Sem conexao", corSemConexao);
+        o.grauMagnetico("Grau Magn\xE9tico: ");
+        o.tituloRecepcao("Sem conexao", corSemConexao);
+    });
+}
+
 void TLeituraGPS::mmLeituraChange() {
     if (ocupado_) {
         return; // the run under way takes the new lines
@@ -109,11 +125,7 @@ void TLeituraGPS::tratarLinha(std::string_view linha) {
     if (texto.empty()) {
         return;
     }
-    mmUltimos_.push_back(texto);
-    while (mmUltimos_.size() > quantidadeUltimas) {
-        mmUltimos_.pop_front();
-    }
-    avisar([&](TOuvinteLeitura& o) { o.linhaListada(texto); });
+    listar(texto);
 
     if (!texto.starts_with("$G") || !isApenasUmDollar(texto) || !isQuantidadeVirgulaOk(texto, estado_.simulando)) {
         return;

@@ -101,6 +101,7 @@ private:
     std::size_t inicio_ = 0; // text before it was taken
 };
 
+inline constexpr std::uint32_t corSemConexao = 0x00E8E8E8;     // light grey
 inline constexpr std::uint32_t corSprayLigado = 0x00008000;    // green
 inline constexpr std::uint32_t corSprayDesligado = 0x000000FF; // red
 
@@ -122,6 +123,12 @@ public:
     void mmLeituraChange();
     // Drops the received text not yet taken.
     void limpar();
+    // Adds a line of the link's own to the latest lines ("Sem string . . . ." after each command
+    // the link sends).
+    void listar(std::string_view linha);
+    // Nothing has arrived for a whole watchdog interval: the screens show "Sem conexao" until
+    // the next fix.
+    void semConexao();
 
     const std::deque<std::string>& ultimas() const { return mmUltimos_; }
     std::string_view pendente() const { return mmLeitura_.pendente(); }

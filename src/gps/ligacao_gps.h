@@ -1,0 +1,66 @@
+#pragma once
+// The receiver's serial link: opened and configured from the settings row, received text handed
+// to the reading loop, a watchdog that shows "Sem conexao" when nothing arrives for a whole
+// interval, and the receiver's own set-up: moved to 19200 baud and told to send exactly the fix
+// five times a second and the course and date once a second.
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+#include "gps/leitura_gps.h"
+#include "gps/va_comm.h"
+#include "records/dm_tabelas.h"
+
+namespace aerolavra {
+
+class TLigacaoGPS : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int intervaloWatchdog = 1500; // ms
+
+    TLigacaoGPS(TdmTabelas& dm, TLeituraGPS& leitura, QString pastaBase, QObject* pai = nullptr);
+
+    // How failures reach the operator (the notice dialog); nothing until it is set.
+    void definirAviso(std::function<void(const QString&)> aviso) { aviso_ = std::move(aviso); }
+
+    // The device of a port number: <base>/dispositivos/COM<n> when that exists (a link to the
+    // real device or to a test's pseudo-terminal), else /dev/ttyS<n-1>.
+    QString dispositivoDaPorta(int porta) const;
+
+    void configurarVaCom();
+    // True when the caller may go on: the link is open, or the port is a playback port (5 or 6).
+    bool abrirVaCom();
+    // Four attempts, at 19200, 9600 and 4800 baud and then 19200 again; the link stays at 19200.
+    void tentarAutoConfigurar();
+    void habilitarStrings();
+    // The job screen opens: the watchdog counts from now.
+    void reiniciarRecepcao();
+    void ttConfereSinalTimer();
+
+    TVaComm vaCom;
+    QTimer ttConfereSinal;
+    QDateTime ultimaRecepcao;
+    QDateTime recepcaoConferida;
+
+private:
+    void vaComRxChar();
+    void vaComTxEmpty();
+    void escreverComando(const char* comando);
+    int configuracao(const char* campo) const;
+    void falhou(const std::exception& erro);
+
+    TdmTabelas& dm_;
+    TLeituraGPS& leitura_;
+    QString pastaBase_;
+    std::function<void(const QString&)> aviso_;
+};
+
+// 4800 and 9600 select those speeds; any other setting 19200.
+qint32 velocidadeDaConfiguracao(int velocidadeGPS);
+
+} // namespace aerolavra

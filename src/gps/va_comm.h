@@ -1,0 +1,54 @@
+#pragma once
+// The serial component of the receiver's port: fixed 8N1 without flow control, at 4800, 9600 or
+// 19200 baud, its events delivered on the user-interface thread. A failure to open throws with
+// the text the operator is shown: "Specified device not found (<device>)." when there is no such
+// device, otherwise "Can't open specified device <device> (Error <n>, <system text>)".
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+#include <stdexcept>
+
+namespace aerolavra {
+
+class ErroSerial : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TVaComm : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TVaComm(QObject* pai = nullptr);
+
+    const QString& dispositivo() const { return dispositivo_; }
+    void definirDispositivo(const QString& dispositivo);
+    qint32 velocidade() const { return velocidade_; }
+    // Takes effect at once on an open link.
+    void definirVelocidade(qint32 velocidade);
+
+    void abrir();
+    bool aberto() const { return porta_.isOpen(); }
+    void fechar();
+
+    // Every character waiting.
+    QByteArray lerTudo() { return porta_.readAll(); }
+    // Throws when the text cannot be handed to the port.
+    void escrever(const QByteArray& texto);
+
+signals:
+    // Characters are waiting: how many.
+    void rxChar(qint64 quantidade);
+    // Everything written has left.
+    void txEmpty();
+
+private:
+    QSerialPort porta_;
+    QString dispositivo_;
+    qint32 velocidade_ = 19200;
+};
+
+} // namespace aerolavra
