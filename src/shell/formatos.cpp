@@ -1,0 +1,11 @@
+#include "shell/formatos.h"
+
+#include <QLocale>
+
+namespace aerolavra {
+
+void definirFormatos() {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+} // namespace aerolavra
