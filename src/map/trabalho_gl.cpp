@@ -1,0 +1,158 @@
+#include "map/trabalho_gl.h"
+
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "map/geometria.h"
+#include "map/primitivas.h"
+
+namespace aerolavra {
+
+namespace {
+
+// Working lists of the frame, kept between frames so that a frame allocates nothing once the
+// track stops growing. The map draws on the user-interface thread only.
+struct MemoriaQuadro {
+    TListaMantida mantidas;
+    TListaSegmentos segmentos;
+    LoteQuadro lote;
+    std::vector<VerticeLote> grade;
+};
+
+MemoriaQuadro& memoria() {
+    thread_local MemoriaQuadro m;
+    return m;
+}
+
+void apontar(const VerticeLote* vertices) {
+    glVertexPointer(3, GL_FLOAT, sizeof(VerticeLote), &vertices->x);
+    glColorPointer(4, GL_FLOAT, sizeof(VerticeLote), &vertices->r);
+}
+
+// desenharGradePadrao as one array: the same lines, values and matrix.
+void desenharGradeLote(float espacamento, float escala, std::vector<VerticeLote>& grade) {
+    if (!(espacamento > 0)) {
+        return;
+    }
+    constexpr float alcance = 500000;
+    constexpr float cinza = 0.9f;
+    grade.clear();
+    for (int i = -3000; i <= 3000; ++i) {
+        const float posicao = static_cast<float>(i) * espacamento;
+        grade.push_back({posicao, -alcance, 0, cinza, cinza, cinza, 1});
+        grade.push_back({posicao, alcance, 0, cinza, cinza, cinza, 1});
+        grade.push_back({-alcance, posicao, 0, cinza, cinza, cinza, 1});
+        grade.push_back({alcance, posicao, 0, cinza, cinza, cinza, 1});
+    }
+    glPushMatrix();
+    glScalef(escala, escala, 0);
+    glLineWidth(1);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    apontar(grade.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(grade.size()));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+}
+
+} // namespace
+
+void desenharSegmentosImediato(const TListaSegmentos& segmentos) {
+    for (const SegmentoFaixa& s : segmentos) {
+        if (s.estilo == EstiloSegmento::percurso) {
+            desenharLinhaFina(s.inicio.x, s.inicio.y, s.fim.x, s.fim.y, 0, 1, 0, 0);
+            continue;
+        }
+        const CantosFaixa cantos = cantosFaixa(s.largura, s.distancia);
+        glPushMatrix();
+        glTranslatef(s.inicio.x, s.inicio.y, 0);
+        glRotatef(static_cast<float>(-s.rumo), 0, 0, 1);
+        switch (s.estilo) {
+        case EstiloSegmento::verdeBorda:
+            desenharRetanguloVerdeBorda(cantos);
+            break;
+        case EstiloSegmento::verde:
+            desenharRetanguloVerde(cantos);
+            break;
+        case EstiloSegmento::amareloBorda:
+            desenharRetanguloAmareloBorda(cantos);
+            break;
+        case EstiloSegmento::cor:
+            desenharRetanguloCor(s.cor, cantos);
+            break;
+        case EstiloSegmento::percurso:
+            break;
+        }
+        glPopMatrix();
+    }
+}
+
+void desenharLote(const LoteQuadro& lote) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnable(GL_DEPTH_TEST);
+    glLineWidth(1);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const BlocoLote& bloco : lote.blocos) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        if (bloco.quantidadeLinhas > 0) {
+            // Lines first, each leaving its rank behind.
+            glDepthFunc(GL_LEQUAL);
+            apontar(lote.linhas.data());
+            glDrawArrays(GL_LINES, static_cast<GLint>(bloco.primeiraLinha),
+                         static_cast<GLsizei>(bloco.quantidadeLinhas));
+        }
+        if (bloco.quantidadePreenchimentos > 0) {
+            // Fills in their order, only where no later line lies.
+            glDepthMask(GL_FALSE);
+            glDepthFunc(GL_LESS);
+            apontar(lote.preenchimentos.data());
+            glDrawArrays(GL_QUADS, static_cast<GLint>(bloco.primeiroPreenchimento),
+                         static_cast<GLsizei>(bloco.quantidadePreenchimentos));
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_DEPTH_TEST);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+double desenharFaixas(const TLeitura& leituras, const ParametrosTrabalho& p, ModoDesenho modo) {
+    MemoriaQuadro& m = memoria();
+    const double aumentada = larguraAumentada(p.largura, p.overspray);
+    montarListaMantida(leituras, passoLeituras(p.taxaAtualizacao), std::nullopt, m.mantidas);
+    if (modo == ModoDesenho::lote) {
+        desenharGradeLote(p.espacamentoGrade, p.escalaGrade, m.grade);
+    } else {
+        desenharGradePadrao(p.espacamentoGrade, p.escalaGrade);
+    }
+    // The centre of the sprayed extent goes to the centre of the view (as GL holds it, in single
+    // precision: both ways of drawing place the track from the same value).
+    const auto centroX = static_cast<float>((p.extensao.xMin + p.extensao.xMax) / 2);
+    const auto centroY = static_cast<float>((p.extensao.yMin + p.extensao.yMax) / 2);
+    const double pulverizada = decidirSegmentosTrabalho(m.mantidas, aumentada, p.percurso, m.segmentos);
+    if (modo == ModoDesenho::lote) {
+        montarLote(m.segmentos, centroX, centroY, m.lote);
+        desenharLote(m.lote);
+    } else {
+        glTranslatef(-centroX, -centroY, 0);
+        desenharSegmentosImediato(m.segmentos);
+    }
+    m.mantidas.clear();
+    return pulverizada;
+}
+
+double desenharTrabalho(const TLeitura& leituras, bool semiTransparente, const ParametrosTrabalho& parametros,
+                        ModoDesenho modo) {
+    prepararQuadro(semiTransparente);
+    const double pulverizada = desenharFaixas(leituras, parametros, modo);
+    finalizarQuadro();
+    return pulverizada;
+}
+
+} // namespace aerolavra
