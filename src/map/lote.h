@@ -6,12 +6,13 @@
 // that depends on the order: a later rectangle tints the outline of an earlier one, and an
 // outline covers the tint of every rectangle before it. Lines (outlines and path) are opaque, so
 // a pixel ends as: the last line over it (or what lay below, if none), then every fill drawn after
-// that line, blended in order. The arrays carry each primitive's rank in z (later is nearer);
-// the lines are drawn first, writing their rank, and the fills after them, in order, passing only
-// where they are later than the last line. Blocks keep the ranks within what a 16-bit depth
-// buffer resolves; the depth is cleared between blocks.
+// that line, blended in order. Each segment's vertices carry its rank in z (later is nearer):
+// the lines are drawn first, in any order, each pixel keeping the latest; then the fills, in
+// order, pass only where no line of the same or a later segment lies. Blocks keep the ranks
+// within what a 16-bit depth buffer resolves; the depth is cleared between blocks.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "map/faixas.h"
@@ -29,20 +30,24 @@ CantosFaixa cantosFaixa(double largura, double distancia);
 
 struct VerticeLote {
     float x, y, z;
-    float r, g, b, a;
 };
 
-// Vertex ranges of one depth block: fills as GL_QUADS, lines as GL_LINES.
+// Ranges of one depth block in the arrays of LoteQuadro.
 struct BlocoLote {
-    std::size_t primeiroPreenchimento = 0;
-    std::size_t quantidadePreenchimentos = 0;
-    std::size_t primeiraLinha = 0;
-    std::size_t quantidadeLinhas = 0;
+    std::size_t primeiroCanto = 0; // rectangles: 4 corners each
+    std::size_t quantidadeCantos = 0;
+    std::size_t primeiroIndice = 0; // outlines: 8 indices into the corners each
+    std::size_t quantidadeIndices = 0;
+    std::size_t primeiroPercurso = 0; // path lines: 2 vertices each
+    std::size_t quantidadePercurso = 0;
 };
 
 struct LoteQuadro {
-    std::vector<VerticeLote> preenchimentos;
-    std::vector<VerticeLote> linhas;
+    std::vector<VerticeLote> cantos;   // p1, p2, p4, p3 of each rectangle: GL_QUADS
+    std::vector<CorGL> cores;          // fill colour of each corner
+    bool corUnica = true;              // every fill has the colour cores[0]
+    std::vector<std::uint32_t> bordas; // GL_LINES through p1 p3, p3 p4, p4 p2, p2 p1, in black
+    std::vector<VerticeLote> percurso; // GL_LINES, in red
     std::vector<BlocoLote> blocos;
 };
 

@@ -25,35 +25,28 @@ MemoriaQuadro& memoria() {
     return m;
 }
 
-void apontar(const VerticeLote* vertices) {
-    glVertexPointer(3, GL_FLOAT, sizeof(VerticeLote), &vertices->x);
-    glColorPointer(4, GL_FLOAT, sizeof(VerticeLote), &vertices->r);
-}
-
 // desenharGradePadrao as one array: the same lines, values and matrix.
 void desenharGradeLote(float espacamento, float escala, std::vector<VerticeLote>& grade) {
     if (!(espacamento > 0)) {
         return;
     }
     constexpr float alcance = 500000;
-    constexpr float cinza = 0.9f;
     grade.clear();
     for (int i = -3000; i <= 3000; ++i) {
         const float posicao = static_cast<float>(i) * espacamento;
-        grade.push_back({posicao, -alcance, 0, cinza, cinza, cinza, 1});
-        grade.push_back({posicao, alcance, 0, cinza, cinza, cinza, 1});
-        grade.push_back({-alcance, posicao, 0, cinza, cinza, cinza, 1});
-        grade.push_back({alcance, posicao, 0, cinza, cinza, cinza, 1});
+        grade.push_back({posicao, -alcance, 0});
+        grade.push_back({posicao, alcance, 0});
+        grade.push_back({-alcance, posicao, 0});
+        grade.push_back({alcance, posicao, 0});
     }
     glPushMatrix();
     glScalef(escala, escala, 0);
     glLineWidth(1);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.9f, 0.9f, 0.9f, 1);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    apontar(grade.data());
+    glVertexPointer(3, GL_FLOAT, 0, grade.data());
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(grade.size()));
-    glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopMatrix();
 }
@@ -92,33 +85,46 @@ void desenharSegmentosImediato(const TListaSegmentos& segmentos) {
 
 void desenharLote(const LoteQuadro& lote) {
     glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
     glEnable(GL_DEPTH_TEST);
     glLineWidth(1);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const BlocoLote& bloco : lote.blocos) {
+        // Lines first, each pixel keeping the latest segment's line and its rank.
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        if (bloco.quantidadeLinhas > 0) {
-            // Lines first, each leaving its rank behind.
-            glDepthFunc(GL_LEQUAL);
-            apontar(lote.linhas.data());
-            glDrawArrays(GL_LINES, static_cast<GLint>(bloco.primeiraLinha),
-                         static_cast<GLsizei>(bloco.quantidadeLinhas));
+        glDepthFunc(GL_LEQUAL);
+        const VerticeLote* cantos = lote.cantos.data() + bloco.primeiroCanto;
+        if (bloco.quantidadeIndices > 0) {
+            glColor4f(0, 0, 0, 1);
+            glVertexPointer(3, GL_FLOAT, 0, cantos);
+            glDrawElements(GL_LINES, static_cast<GLsizei>(bloco.quantidadeIndices), GL_UNSIGNED_INT,
+                           lote.bordas.data() + bloco.primeiroIndice);
         }
-        if (bloco.quantidadePreenchimentos > 0) {
-            // Fills in their order, only where no later line lies.
+        if (bloco.quantidadePercurso > 0) {
+            glColor4f(1, 0, 0, 1);
+            glVertexPointer(3, GL_FLOAT, 0, lote.percurso.data());
+            glDrawArrays(GL_LINES, static_cast<GLint>(bloco.primeiroPercurso),
+                         static_cast<GLsizei>(bloco.quantidadePercurso));
+        }
+        // Then the fills in their order, only where no line of the same or a later segment lies.
+        if (bloco.quantidadeCantos > 0) {
             glDepthMask(GL_FALSE);
             glDepthFunc(GL_LESS);
-            apontar(lote.preenchimentos.data());
-            glDrawArrays(GL_QUADS, static_cast<GLint>(bloco.primeiroPreenchimento),
-                         static_cast<GLsizei>(bloco.quantidadePreenchimentos));
+            glVertexPointer(3, GL_FLOAT, 0, cantos);
+            if (lote.corUnica) {
+                const CorGL& cor = lote.cores.front();
+                glColor4f(cor.r, cor.g, cor.b, cor.a);
+            } else {
+                glEnableClientState(GL_COLOR_ARRAY);
+                glColorPointer(4, GL_FLOAT, 0, lote.cores.data() + bloco.primeiroCanto);
+            }
+            glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(bloco.quantidadeCantos));
+            glDisableClientState(GL_COLOR_ARRAY);
         }
     }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glDisable(GL_DEPTH_TEST);
-    glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
