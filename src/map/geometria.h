@@ -16,8 +16,9 @@ double calcularDistancia(pontoMapa a, pontoMapa b);
 // positions are only resolved to about half a metre, so such a difference is noise.
 double desprezarResiduo(double valor);
 
-// Bearing of b seen from a, degrees clockwise from map north, in (-270, 90]. It is only used as a
-// rotation angle, so it is never reduced to 0..360: south-east is -225, south-west -135.
+// Bearing of b seen from a, degrees clockwise from map north, in (-270, 90] but for due south,
+// which is 180. It is only used as a rotation angle, so it is never reduced to 0..360: south-east
+// is -225, south-west -135.
 double calcularRumo(pontoMapa a, pontoMapa b);
 
 // Decimation step of the drawn track: 11 - trunc(taxaAtualizacao / 10). 0 and 1 both keep every fix.
