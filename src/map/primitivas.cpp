@@ -2,20 +2,26 @@
 
 #include <GL/gl.h>
 
+#include <array>
+
 #include "map/geometria.h"
 
 namespace aerolavra {
 
 namespace {
 
-void preencher(const CorGL& cor, const CantosFaixa& c) {
+// One primitive through four corners, in one colour.
+void emitir(GLenum modo, const CorGL& cor, const std::array<pontoMapa, 4>& pontos) {
     glColor4f(cor.r, cor.g, cor.b, cor.a);
-    glBegin(GL_QUAD_STRIP);
-    glVertex2f(c.x1, c.y1);
-    glVertex2f(c.x2, c.y2);
-    glVertex2f(c.x3, c.y3);
-    glVertex2f(c.x4, c.y4);
+    glBegin(modo);
+    for (const pontoMapa& p : pontos) {
+        glVertex2f(p.x, p.y);
+    }
     glEnd();
+}
+
+void preencher(const CorGL& cor, const CantosFaixa& c) {
+    emitir(GL_QUAD_STRIP, cor, {{{c.x1, c.y1}, {c.x2, c.y2}, {c.x3, c.y3}, {c.x4, c.y4}}});
 }
 
 } // namespace
@@ -63,13 +69,7 @@ void desenharRetanguloAmareloBorda(const CantosFaixa& cantos) {
 
 void desenharBorda(const CantosFaixa& c) {
     glLineWidth(1);
-    glColor4f(0, 0, 0, 1);
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(c.x1, c.y1);
-    glVertex2f(c.x3, c.y3);
-    glVertex2f(c.x4, c.y4);
-    glVertex2f(c.x2, c.y2);
-    glEnd();
+    emitir(GL_LINE_LOOP, {0, 0, 0, 1}, {{{c.x1, c.y1}, {c.x3, c.y3}, {c.x4, c.y4}, {c.x2, c.y2}}});
 }
 
 void desenharLinha(pontoMapa a, pontoMapa b, float r, float g, float b_, float alfa) {
