@@ -47,6 +47,20 @@ void quadro(benchmark::State& estado, ModoDesenho modo, bool semiTransparente) {
     estado.counters["fixos"] = static_cast<double>(trilha.leituras.size());
 }
 
+// The part of a frame done before GL: kept list, segment decisions and the arrays.
+void preparo(benchmark::State& estado) {
+    const TrilhaCarregada& trilha = trabalho();
+    TListaMantida mantidas;
+    TListaSegmentos segmentos;
+    LoteQuadro lote;
+    for (auto _ : estado) {
+        montarListaMantida(trilha.leituras, passoLeituras(100), std::nullopt, mantidas);
+        benchmark::DoNotOptimize(decidirSegmentosTrabalho(mantidas, 22, true, segmentos));
+        montarLote(segmentos, 1000, 500, lote);
+        benchmark::DoNotOptimize(lote.cantos.data());
+    }
+}
+
 // Keeps the medians for the ratio printed at the end.
 class Relator : public benchmark::ConsoleReporter {
 public:
@@ -63,10 +77,9 @@ public:
 
 } // namespace
 
+BENCHMARK(preparo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(quadro, lote_opaco, ModoDesenho::lote, false)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK_CAPTURE(quadro, imediato_opaco, ModoDesenho::imediato, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+BENCHMARK_CAPTURE(quadro, imediato_opaco, ModoDesenho::imediato, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(quadro, lote_semitransparente, ModoDesenho::lote, true)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9);
@@ -88,8 +101,8 @@ int main(int argc, char** argv) {
         const auto lote = relator.medianas.find(std::string("quadro/lote_") + fundo);
         const auto imediato = relator.medianas.find(std::string("quadro/imediato_") + fundo);
         if (lote != relator.medianas.end() && imediato != relator.medianas.end()) {
-            std::printf("%s: mediana em lote %.1f ms, imediato %.1f ms, %.1f vezes mais rápido\n", fundo,
-                        lote->second, imediato->second, imediato->second / lote->second);
+            std::printf("%s: mediana em lote %.1f ms, imediato %.1f ms, %.1f vezes mais rápido\n", fundo, lote->second,
+                        imediato->second, imediato->second / lote->second);
         }
     }
     return 0;

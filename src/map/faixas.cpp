@@ -1,5 +1,7 @@
 #include "map/faixas.h"
 
+#include <typeinfo>
+
 #include "map/geometria.h"
 
 namespace aerolavra {
@@ -16,6 +18,7 @@ SegmentoFaixa segmento(const TListaMantida& mantidas, std::size_t k, double dist
     s.fim = mantidas[k + 1]->ponto();
     s.distancia = distancia;
     s.rumo = rumo;
+    s.direcao = direcaoRumo(s.inicio, s.fim);
     return s;
 }
 
@@ -28,8 +31,12 @@ void montarListaMantida(const TLeitura& leituras, int passo, std::optional<std::
         if (passo != 0 && static_cast<long long>(i) % passo != 0) {
             continue;
         }
-        const auto* fixo = dynamic_cast<const TGGA*>(leituras[i].get());
-        if (fixo == nullptr || (somenteTrabalho && fixo->idTrabalho() != *somenteTrabalho)) {
+        const TGPSMensagem* mensagem = leituras[i].get();
+        if (mensagem == nullptr || typeid(*mensagem) != typeid(TGGA)) { // TGGA is final: no cast needed
+            continue;
+        }
+        const auto* fixo = static_cast<const TGGA*>(mensagem);
+        if (somenteTrabalho && fixo->idTrabalho() != *somenteTrabalho) {
             continue;
         }
         mantidas.push_back(fixo);

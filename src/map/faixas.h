@@ -42,8 +42,9 @@ struct SegmentoFaixa {
     pontoMapa fim;
     double distancia = 0;
     double rumo = 0;
-    double largura = 0;    // rectangles only
-    std::uint32_t cor = 0; // EstiloSegmento::cor only
+    pontoMapa direcao{0, 1}; // (sin rumo, cos rumo): the unit vector of the travel
+    double largura = 0;      // rectangles only
+    std::uint32_t cor = 0;   // EstiloSegmento::cor only
 };
 
 using TListaSegmentos = std::vector<SegmentoFaixa>;

@@ -31,6 +31,16 @@ double calcularRumo(pontoMapa a, pontoMapa b) {
     return graus == 0 ? 180.0 : graus - 180.0;
 }
 
+pontoMapa direcaoRumo(pontoMapa a, pontoMapa b) {
+    const double dx = desprezarResiduo(static_cast<double>(b.x) - a.x);
+    const double dy = desprezarResiduo(static_cast<double>(b.y) - a.y);
+    const double comprimento = std::sqrt(dx * dx + dy * dy);
+    if (comprimento == 0) {
+        return {0, 1};
+    }
+    return {static_cast<float>(dx / comprimento), static_cast<float>(dy / comprimento)};
+}
+
 int passoLeituras(int taxaAtualizacao) {
     return 11 - taxaAtualizacao / 10; // integer division truncates towards zero
 }

@@ -21,6 +21,10 @@ double desprezarResiduo(double valor);
 // is -225, south-west -135.
 double calcularRumo(pontoMapa a, pontoMapa b);
 
+// The direction of that bearing as the unit vector (east, north) = (sin, cos) of the bearing,
+// from the same differences, without the trigonometry: (0, 1) when the points coincide.
+pontoMapa direcaoRumo(pontoMapa a, pontoMapa b);
+
 // Decimation step of the drawn track: 11 - trunc(taxaAtualizacao / 10). 0 and 1 both keep every fix.
 int passoLeituras(int taxaAtualizacao);
 

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <vector>
 
 #include "map/geometria.h"
@@ -25,22 +26,42 @@ MemoriaQuadro& memoria() {
     return m;
 }
 
-// desenharGradePadrao as one array: the same lines, values and matrix.
+// desenharGradePadrao as one array: the same lines, values and matrix. Of the 12002 lines only
+// those that can reach the view are sent, when the view is a plain orthographic window (as every
+// map's is); the others would leave no pixel.
 void desenharGradeLote(float espacamento, float escala, std::vector<VerticeLote>& grade) {
     if (!(espacamento > 0)) {
         return;
     }
     constexpr float alcance = 500000;
+    glPushMatrix();
+    glScalef(escala, escala, 0);
+    GLfloat p[16], m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const auto pm = [&](int linha, int coluna) { // (P M)[linha][coluna], column-major
+        float soma = 0;
+        for (int k = 0; k < 4; ++k) {
+            soma += p[linha + 4 * k] * m[k + 4 * coluna];
+        }
+        return soma;
+    };
+    const bool janelaSimples = pm(0, 1) == 0 && pm(1, 0) == 0 && pm(3, 0) == 0 && pm(3, 1) == 0 && pm(3, 3) == 1;
+    const auto alcancaVista = [&](int eixo, float posicao) {
+        return !janelaSimples || std::fabs(pm(eixo, eixo) * posicao + pm(eixo, 3)) <= 1.1f;
+    };
     grade.clear();
     for (int i = -3000; i <= 3000; ++i) {
         const float posicao = static_cast<float>(i) * espacamento;
-        grade.push_back({posicao, -alcance, 0});
-        grade.push_back({posicao, alcance, 0});
-        grade.push_back({-alcance, posicao, 0});
-        grade.push_back({alcance, posicao, 0});
+        if (alcancaVista(0, posicao)) {
+            grade.push_back({posicao, -alcance, 0});
+            grade.push_back({posicao, alcance, 0});
+        }
+        if (alcancaVista(1, posicao)) {
+            grade.push_back({-alcance, posicao, 0});
+            grade.push_back({alcance, posicao, 0});
+        }
     }
-    glPushMatrix();
-    glScalef(escala, escala, 0);
     glLineWidth(1);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.9f, 0.9f, 0.9f, 1);
@@ -121,6 +142,8 @@ void desenharLote(const LoteQuadro& lote) {
             glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(bloco.quantidadeCantos));
             glDisableClientState(GL_COLOR_ARRAY);
         }
+        // A software renderer starts rasterizing what it has while the next block is prepared.
+        glFlush();
     }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

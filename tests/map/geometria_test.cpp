@@ -39,6 +39,10 @@ TEST(Geometria, bearingIsClockwiseFromNorthInTheRangeOfARotationAngle) {
     for (const CasoRumo& c : casos) {
         const double rumo = calcularRumo(c.de, c.para);
         EXPECT_NEAR(rumo, c.rumo, 1e-9) << c.nome;
+        // The direction of travel that the batched drawing turns the swaths to.
+        const pontoMapa direcao = direcaoRumo(c.de, c.para);
+        EXPECT_NEAR(direcao.x, std::sin(rumo * M_PI / 180), 1e-6) << c.nome;
+        EXPECT_NEAR(direcao.y, std::cos(rumo * M_PI / 180), 1e-6) << c.nome;
         if (rumo != 180) { // due south is the one bearing written outside the range
             EXPECT_GT(rumo, -270) << c.nome;
             EXPECT_LE(rumo, 90) << c.nome;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "map/lote.h"
@@ -15,6 +16,7 @@ SegmentoFaixa faixa(pontoMapa inicio, double distancia, double rumo, double larg
     s.inicio = inicio;
     s.distancia = distancia;
     s.rumo = rumo;
+    s.direcao = {static_cast<float>(std::sin(rumo * M_PI / 180)), static_cast<float>(std::cos(rumo * M_PI / 180))};
     s.largura = largura;
     return s;
 }
