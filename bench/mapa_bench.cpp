@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <string>
@@ -40,10 +41,19 @@ void quadro(benchmark::State& estado, ModoDesenho modo, bool semiTransparente) {
         estado.SkipWithError("sem contexto GL");
         return;
     }
+    // The processor time of every thread, the renderer's too: unlike the elapsed time it does not
+    // grow when other programs share the machine.
+    const auto cpuProcesso = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    const double inicio = cpuProcesso();
     for (auto _ : estado) {
         benchmark::DoNotOptimize(desenharTrabalho(trilha.leituras, semiTransparente, p, modo));
         glFinish(); // the frame is only drawn once the renderer has finished it
     }
+    estado.counters["cpu_ms"] = (cpuProcesso() - inicio) / static_cast<double>(estado.iterations());
     estado.counters["fixos"] = static_cast<double>(trilha.leituras.size());
 }
 
