@@ -61,6 +61,16 @@ Comandos:
                             dados iniciais quando falta e o compacta. Mostra uma linha por
                             tabela e visão com a quantidade de linhas, e então
                             "integridade: ok" ou os problemas encontrados (saída 1).
+  mapa ARQUIVO --largura W --saida F.png [--overspray P] [--grade G] [--percurso]
+       [--semitransparente]
+                            desenha o trabalho inteiro como a visualização do trabalho o
+                            mostra (600 x 600, centrado nas faixas pulverizadas) e grava a
+                            imagem PNG. W: largura da faixa em metros; P: over spray em %
+                            (padrão 0); G: grade em metros (padrão 0, sem grade);
+                            --percurso: linha vermelha onde não pulverizou;
+                            --semitransparente: faixas 40 % opacas. Escreve os pontos
+                            carregados, os metros pulverizados e a área em hectares.
+                            Precisa de servidor gráfico (sem tela: xvfb-run -a).
 
 Opções gerais:
   -h, --help                esta ajuda
