@@ -78,16 +78,18 @@ TfmTeclado::TfmTeclado(QWidget* pai)
 
 bool TfmTeclado::chamar(const QString& titulo, const QString& prompt, QObject* destino, bool alfanumericoChamada,
                         bool pontoDecimal) {
+    preparar(titulo, prompt, destino != nullptr ? destino->property("text").toString() : QString(), alfanumericoChamada,
+             pontoDecimal);
     campoDestino = destino;
-    alfanumerico = alfanumericoChamada;
-    return abrir(titulo, prompt, destino != nullptr ? destino->property("text").toString() : QString(), pontoDecimal);
+    exec();
+    return confirmado_;
 }
 
 std::optional<QString> TfmTeclado::editar(const QString& titulo, const QString& prompt, const QString& texto,
                                           bool alfanumericoChamada, bool pontoDecimal) {
-    campoDestino = nullptr;
-    alfanumerico = alfanumericoChamada;
-    if (!abrir(titulo, prompt, texto, pontoDecimal)) {
+    preparar(titulo, prompt, texto, alfanumericoChamada, pontoDecimal);
+    exec();
+    if (!confirmado_) {
         return std::nullopt;
     }
     return pnCampo->legenda();
@@ -102,7 +104,8 @@ TPainel* TfmTeclado::tecla(const QString& legenda) const {
     return nullptr;
 }
 
-bool TfmTeclado::abrir(const QString& titulo, const QString& prompt, const QString& texto, bool pontoDecimal) {
+void TfmTeclado::preparar(const QString& titulo, const QString& prompt, const QString& texto, bool alfanumericoChamada,
+                          bool pontoDecimal) {
     // The separator of the process, set at start after the keyboard was made.
     if (!separadorDefinido_) {
         pnPontoDecimal->setLegenda(QLocale().decimalPoint());
@@ -111,6 +114,8 @@ bool TfmTeclado::abrir(const QString& titulo, const QString& prompt, const QStri
     setTitulo(titulo);
     lblCampo->setText(prompt);
     pnCampo->setLegenda(texto);
+    alfanumerico = alfanumericoChamada;
+    campoDestino = nullptr;
     confirmado_ = false;
 
     // Every key back to normal, then in numeric mode the letters, signs and the space grey and
@@ -133,8 +138,6 @@ bool TfmTeclado::abrir(const QString& titulo, const QString& prompt, const QStri
             }
         }
     }
-    exec();
-    return confirmado_;
 }
 
 void TfmTeclado::teclaTocada(TPainel* tecla) {

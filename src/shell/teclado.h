@@ -33,6 +33,11 @@ public:
     std::optional<QString> editar(const QString& titulo, const QString& prompt, const QString& texto, bool alfanumerico,
                                   bool pontoDecimal);
 
+    // Everything `chamar` does before the keyboard shows: title, prompt, text, mode and the keys
+    // of that mode.
+    void preparar(const QString& titulo, const QString& prompt, const QString& texto, bool alfanumerico,
+                  bool pontoDecimal);
+
     // The key whose caption is `legenda`, or none.
     TPainel* tecla(const QString& legenda) const;
 
@@ -49,7 +54,6 @@ public:
     QPointer<QObject> campoDestino;
 
 private:
-    bool abrir(const QString& titulo, const QString& prompt, const QString& texto, bool pontoDecimal);
     void teclaTocada(TPainel* tecla);
 
     bool separadorDefinido_ = false;
