@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <array>
 
 #include "shell/dialogos.h"
@@ -31,7 +32,10 @@ QLabel* criarMensagem(QWidget* pai, const QRect& geometria) {
 // The logo drawn to fit `tamanho`, keeping its proportions.
 QPixmap desenharLogo(const QSize& tamanho) {
     QSvgRenderer logo(QStringLiteral(":/icones/logo.svg"));
-    const QSize escala = logo.defaultSize().scaled(tamanho, Qt::KeepAspectRatio);
+    const QSize original = logo.defaultSize();
+    const double fator =
+        std::min(double(tamanho.width()) / original.width(), double(tamanho.height()) / original.height());
+    const QSize escala = (QSizeF(original) * fator).toSize();
     QPixmap imagem(escala);
     imagem.fill(Qt::white);
     QPainter pintor(&imagem);
