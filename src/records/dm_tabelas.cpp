@@ -41,7 +41,11 @@ TdmTabelas::TdmTabelas()
 }
 
 TdmTabelas::~TdmTabelas() {
-    desconectar();
+    try {
+        desconectar();
+    } catch (const ErroBanco&) {
+        // the connection goes away with its owner: nothing is left to tell
+    }
 }
 
 void TdmTabelas::iniciar(const QString& pastaBase) {

@@ -66,8 +66,14 @@ void TTabela::ler() {
     const bool detalhe = mestre_ != nullptr;
     QVariant valorMestre;
     if (detalhe) {
-        // A detail of a closed or empty master holds no row.
+        // A detail of a closed or empty master holds no row: "WHERE x = NULL" finds none, and the
+        // columns stay known even when the connection is already going away.
         valorMestre = mestre_->ativo() && !mestre_->vazio() ? mestre_->campo(campoMestre_) : QVariant();
+        if (valorMestre.isNull() && !nomes_.empty()) {
+            linhas_.clear();
+            aplicarFiltro();
+            return;
+        }
         comando += QStringLiteral(" WHERE %1 = :mestre").arg(aspas(campoDetalhe_));
     }
     if (!ordem_.isEmpty()) {

@@ -1,0 +1,65 @@
+// aerolavra-telas: every screen drawn at its own size, each file printed with its size.
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "apoio/arquivos.h"
+
+namespace aerolavra {
+namespace {
+
+TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
+    const struct {
+        const char* tela;
+        QSize tamanho;
+        QRgb corTitulo = qRgb(214, 214, 171);
+    } casos[] = {
+        {"TfmMensagemAviso", {561, 367}},
+        {"TfmMensagemConfirmacao", {598, 395}},
+        {"TfmAguarde", {800, 600}},
+        {"TfmTeclado", {782, 575}},
+        {"TfmRecepcaoGPS", {800, 603}, qRgb(255, 165, 74)}, // its title shows the latest fix
+        {"TfmTeclado-numerico", {782, 575}},
+    };
+    teste::PastaTemporaria pasta;
+    const QString destino = QString::fromStdString((pasta / "telas").string()); // made by the tool
+    QProcess ferramenta;
+    ferramenta.start(QStringLiteral(AEROLAVRA_TELAS), {destino});
+    ASSERT_TRUE(ferramenta.waitForFinished(60000));
+    ASSERT_EQ(ferramenta.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(ferramenta.exitCode(), 0) << ferramenta.readAllStandardError().toStdString();
+    const QStringList linhas = QString::fromUtf8(ferramenta.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+
+    QStringList esperadas;
+    for (const auto& caso : casos) {
+        const QString arquivo = destino + QLatin1Char('/') + QLatin1String(caso.tela) + QStringLiteral(".png");
+        esperadas << QStringLiteral("%1 %2x%3").arg(arquivo).arg(caso.tamanho.width()).arg(caso.tamanho.height());
+        const QImage imagem(arquivo);
+        ASSERT_FALSE(imagem.isNull()) << caso.tela;
+        EXPECT_EQ(imagem.size(), caso.tamanho) << caso.tela;
+        // Something is drawn: the title bar and more besides.
+        std::set<QRgb> cores;
+        for (int x = 0; x < imagem.width(); x += 7) {
+            for (int y = 0; y < imagem.height(); y += 7) {
+                cores.insert(imagem.pixel(x, y));
+            }
+        }
+        EXPECT_TRUE(cores.contains(caso.corTitulo)) << caso.tela;
+        EXPECT_GT(cores.size(), 3u) << caso.tela;
+    }
+    EXPECT_EQ(linhas, esperadas);
+}
+
+TEST(AerolavraTelas, withoutAFolderSaysHowToUseIt) {
+    QProcess ferramenta;
+    ferramenta.start(QStringLiteral(AEROLAVRA_TELAS), {});
+    ASSERT_TRUE(ferramenta.waitForFinished(60000));
+    EXPECT_EQ(ferramenta.exitCode(), 2);
+    EXPECT_TRUE(ferramenta.readAllStandardError().contains("uso: aerolavra-telas PASTA\n"));
+}
+
+} // namespace
+} // namespace aerolavra

@@ -1,0 +1,134 @@
+// aerolavra-telas PASTA: draws every screen in a typical state, on the offscreen platform, to
+// PASTA/<screen>.png, and prints each file with its size in pixels. A new screen joins by one
+// row of the table below: its file name and how to make it ready for the picture.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include "gps/fonte_leitura_banco.h"
+#include "gps/recepcao_gps.h"
+#include "shell/formatos.h"
+#include "shell/mensagens.h"
+#include "shell/teclado.h"
+
+namespace {
+
+using namespace aerolavra;
+
+struct Tela {
+    const char* nome;
+    std::function<std::unique_ptr<QWidget>()> criar;
+};
+
+// What the reception screen stands on: a fresh database with the settings of a new installation
+// and the reading loop with a few lines received.
+struct Recepcao {
+    QTemporaryDir base;
+    TdmTabelas dm;
+    TEstadoGravacao estado;
+    TFonteLeituraBanco fonte{dm};
+    TLeituraGPS leitura{estado, fonte};
+    std::unique_ptr<TLigacaoGPS> ligacao;
+
+    Recepcao() {
+        dm.iniciar(base.path());
+        ligacao = std::make_unique<TLigacaoGPS>(dm, leitura, base.path());
+        leitura.acrescentar("$GPGGA,123519,2230.1234,S,04715.5678,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+                            "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*2C\r\n"
+                            "$GPZDA,201530.00,04,07,2026,00,00*60\r\n"
+                            "$GPGGA,123520,2230.1240,S,04715.5690,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+    }
+};
+
+// Made on first use and dropped before the application object goes.
+std::unique_ptr<Recepcao> contextoRecepcao;
+
+Recepcao& recepcao() {
+    if (!contextoRecepcao) {
+        contextoRecepcao = std::make_unique<Recepcao>();
+    }
+    return *contextoRecepcao;
+}
+
+const Tela telas[] = {
+    {"TfmMensagemAviso",
+     [] {
+         auto aviso = std::make_unique<TfmMensagemAviso>(nullptr);
+         aviso->lblMensagem->setText(QStringLiteral("Trabalho exportado para o pen-drive."));
+         return aviso;
+     }},
+    {"TfmMensagemConfirmacao",
+     [] {
+         auto confirmacao = std::make_unique<TfmMensagemConfirmacao>();
+         confirmacao->lblMensagem->setText(textoExibido(QStringLiteral(
+             "Tem certeza que deseja limpar todos os trabalhos ?\r\rNão será possível desfazer essa ação.")));
+         return confirmacao;
+     }},
+    {"TfmAguarde", [] { return std::make_unique<TfmAguarde>(); }},
+    {"TfmTeclado",
+     [] {
+         auto teclado = std::make_unique<TfmTeclado>();
+         teclado->preparar(QStringLiteral("Cadastro de Cliente"), QStringLiteral("Nome"),
+                           QStringLiteral("FAZENDA SÃO JOSÉ"), true, false);
+         return teclado;
+     }},
+    {"TfmRecepcaoGPS",
+     [] {
+         Recepcao& r = recepcao();
+         auto tela = std::make_unique<TfmRecepcaoGPS>(r.dm, r.leitura, *r.ligacao);
+         // The title follows the fixes received while the screen is there.
+         r.leitura.acrescentar("$GPGGA,123521,2230.1246,S,04715.5702,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
+         return tela;
+     }},
+    {"TfmTeclado-numerico",
+     [] {
+         auto teclado = std::make_unique<TfmTeclado>();
+         teclado->preparar(QStringLiteral("Novo Trabalho"), QStringLiteral("Largura da faixa (m)"),
+                           QStringLiteral("18,5"), false, true);
+         return teclado;
+     }},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication aplicacao(argc, argv);
+    const QStringList argumentos = QApplication::arguments();
+    if (argumentos.size() != 2 || argumentos[1].startsWith(QLatin1Char('-'))) {
+        std::fputs("uso: aerolavra-telas PASTA\n"
+                   "Desenha cada tela em PASTA/<tela>.png e mostra cada arquivo com seu tamanho.\n",
+                   argumentos.size() == 2 && argumentos[1] == QLatin1String("--help") ? stdout : stderr);
+        return argumentos.size() == 2 && argumentos[1] == QLatin1String("--help") ? 0 : 2;
+    }
+    definirFormatos();
+    const QDir pasta(argumentos[1]);
+    if (!QDir().mkpath(pasta.path())) {
+        std::fprintf(stderr, "aerolavra-telas: não foi possível criar %s\n", qPrintable(pasta.path()));
+        return 1;
+    }
+    int falhas = 0;
+    for (const Tela& tela : telas) {
+        std::unique_ptr<QWidget> janela = tela.criar();
+        janela->show();
+        QApplication::processEvents();
+        const QPixmap imagem = janela->grab();
+        const QString arquivo = pasta.filePath(QString::fromLatin1(tela.nome) + QStringLiteral(".png"));
+        if (!imagem.save(arquivo, "PNG")) {
+            std::fprintf(stderr, "aerolavra-telas: não foi possível gravar %s\n", qPrintable(arquivo));
+            ++falhas;
+            continue;
+        }
+        std::printf("%s %dx%d\n", qPrintable(arquivo), imagem.width(), imagem.height());
+    }
+    contextoRecepcao.reset();
+    return falhas == 0 ? 0 : 1;
+}
