@@ -26,6 +26,17 @@ struct Tela {
     std::function<std::unique_ptr<QWidget>()> criar;
 };
 
+// Nothing in the pictures asks the operator anything.
+struct DialogosMudos : TDialogos {
+    void aviso(const QString&) override {}
+    int confirmar(const QString&) override { return cancelado; }
+    std::optional<QString> teclado(const QString&, const QString&, const QString&, bool, bool) override {
+        return std::nullopt;
+    }
+    void mostrarAguarde() override {}
+    void fecharAguarde() override {}
+};
+
 // What the reception screen stands on: a fresh database with the settings of a new installation
 // and the reading loop with a few lines received.
 struct Recepcao {
@@ -34,11 +45,12 @@ struct Recepcao {
     TEstadoGravacao estado;
     TFonteLeituraBanco fonte{dm};
     TLeituraGPS leitura{estado, fonte};
+    DialogosMudos dialogos;
     std::unique_ptr<TLigacaoGPS> ligacao;
 
     Recepcao() {
         dm.iniciar(base.path());
-        ligacao = std::make_unique<TLigacaoGPS>(dm, leitura, base.path());
+        ligacao = std::make_unique<TLigacaoGPS>(dm, leitura, dialogos, base.path());
         leitura.acrescentar("$GPGGA,123519,2230.1234,S,04715.5678,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
                             "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*2C\r\n"
                             "$GPZDA,201530.00,04,07,2026,00,00*60\r\n"

@@ -21,8 +21,8 @@ qint32 velocidadeDaConfiguracao(int velocidadeGPS) {
     return velocidadeGPS == 4800 || velocidadeGPS == 9600 ? velocidadeGPS : 19200;
 }
 
-TLigacaoGPS::TLigacaoGPS(TdmTabelas& dm, TLeituraGPS& leitura, QString pastaBase, QObject* pai)
-    : QObject(pai), dm_(dm), leitura_(leitura), pastaBase_(std::move(pastaBase)) {
+TLigacaoGPS::TLigacaoGPS(TdmTabelas& dm, TLeituraGPS& leitura, TDialogos& dialogos, QString pastaBase, QObject* pai)
+    : QObject(pai), dm_(dm), leitura_(leitura), dialogos_(dialogos), pastaBase_(std::move(pastaBase)) {
     ttConfereSinal.setInterval(intervaloWatchdog);
     connect(&ttConfereSinal, &QTimer::timeout, this, &TLigacaoGPS::ttConfereSinalTimer);
     connect(&vaCom, &TVaComm::rxChar, this, &TLigacaoGPS::vaComRxChar);
@@ -44,10 +44,8 @@ QString TLigacaoGPS::dispositivoDaPorta(int porta) const {
 }
 
 void TLigacaoGPS::falhou(const std::exception& erro) {
-    if (aviso_) {
-        aviso_(QStringLiteral("Falhou a comunica\u00e7\u00e3o com o GPS, verifique a configura\u00e7\u00e3o\r\n") +
-               QString::fromLocal8Bit(erro.what()));
-    }
+    dialogos_.aviso(QStringLiteral("Falhou a comunica\u00e7\u00e3o com o GPS, verifique a configura\u00e7\u00e3o\r\n") +
+                    QString::fromLocal8Bit(erro.what()));
 }
 
 void TLigacaoGPS::configurarVaCom() {

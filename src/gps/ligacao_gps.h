@@ -9,11 +9,10 @@
 #include <QString>
 #include <QTimer>
 
-#include <functional>
-
 #include "gps/leitura_gps.h"
 #include "gps/va_comm.h"
 #include "records/dm_tabelas.h"
+#include "shell/dialogos.h"
 
 namespace aerolavra {
 
@@ -23,10 +22,8 @@ class TLigacaoGPS : public QObject {
 public:
     static constexpr int intervaloWatchdog = 1500; // ms
 
-    TLigacaoGPS(TdmTabelas& dm, TLeituraGPS& leitura, QString pastaBase, QObject* pai = nullptr);
-
-    // How failures reach the operator (the notice dialog); nothing until it is set.
-    void definirAviso(std::function<void(const QString&)> aviso) { aviso_ = std::move(aviso); }
+    // Failures to open or configure the port reach the operator as notices through `dialogos`.
+    TLigacaoGPS(TdmTabelas& dm, TLeituraGPS& leitura, TDialogos& dialogos, QString pastaBase, QObject* pai = nullptr);
 
     // The device of a port number: <base>/dispositivos/COM<n> when that exists (a link to the
     // real device or to a test's pseudo-terminal), else /dev/ttyS<n-1>.
@@ -56,8 +53,8 @@ private:
 
     TdmTabelas& dm_;
     TLeituraGPS& leitura_;
+    TDialogos& dialogos_;
     QString pastaBase_;
-    std::function<void(const QString&)> aviso_;
 };
 
 // 4800 and 9600 select those speeds; any other setting 19200.

@@ -62,8 +62,12 @@ public:
             ADD_FAILURE() << "unscripted keyboard: " << prompt.toStdString();
             return std::nullopt;
         }
-        std::optional<QString> digitado = digitacoes.front();
+        const bool confirmou = digitacoes.front().has_value();
+        const QString digitado = confirmou ? *digitacoes.front() : QString();
         digitacoes.pop_front();
+        if (!confirmou) {
+            return std::nullopt;
+        }
         return digitado;
     }
 

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "apoio/dialogos_roteiro.h"
 #include "gps/fonte_leitura_banco.h"
 #include "gps/ligacao_gps.h"
 #include "records/banco_teste.h"
@@ -37,7 +38,6 @@ protected:
     void SetUp() override {
         BancoTeste::SetUp();
         leitura.adicionarOuvinte(&ouvinte);
-        ligacao.definirAviso([this](const QString& texto) { avisos << texto; });
     }
     void TearDown() override {
         if (receptor_ >= 0) {
@@ -111,9 +111,9 @@ protected:
     TEstadoGravacao estado;
     TFonteLeituraBanco fonte{dm};
     TLeituraGPS leitura{estado, fonte};
-    TLigacaoGPS ligacao{dm, leitura, base()};
+    TDialogosRoteiro dialogos;
+    TLigacaoGPS ligacao{dm, leitura, dialogos, base()};
     OuvinteTela ouvinte;
-    QStringList avisos;
     QProcess socat_;
     int receptor_ = -1;
 };
@@ -123,7 +123,7 @@ const std::string fixo = "$GPGGA,123519,2230.1234,S,04715.5678,W,1,08,0.9,545.4,
 TEST_F(LigacaoGPS, sentencesFromTheReceiverReachTheLoopInAnyPieces) {
     ligarReceptor(1);
     ligacao.configurarVaCom();
-    ASSERT_TRUE(ligacao.abrirVaCom()) << avisos.join("|").toStdString();
+    ASSERT_TRUE(ligacao.abrirVaCom()) << dialogos.avisos.size();
     EXPECT_TRUE(ligacao.ttConfereSinal.isActive());
     EXPECT_EQ(ligacao.vaCom.dispositivo(), dispositivos() + "/COM1");
 
@@ -194,7 +194,7 @@ TEST_F(LigacaoGPS, playbackPortsOpenNothing) {
         EXPECT_FALSE(ligacao.vaCom.aberto());
         EXPECT_FALSE(ligacao.ttConfereSinal.isActive());
     }
-    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_TRUE(dialogos.avisos.empty());
 }
 
 TEST_F(LigacaoGPS, portThatCannotBeOpenedIsReportedWithTheDeviceTried) {
@@ -206,17 +206,18 @@ TEST_F(LigacaoGPS, portThatCannotBeOpenedIsReportedWithTheDeviceTried) {
     definir("PortaGPS", 3);
     ligacao.configurarVaCom();
     EXPECT_FALSE(ligacao.abrirVaCom());
-    ASSERT_EQ(avisos.size(), 1);
-    EXPECT_EQ(avisos[0], aviso + "Specified device not found (" + dispositivos() + "/COM3).");
+    ASSERT_EQ(dialogos.avisos.size(), 1u);
+    EXPECT_EQ(dialogos.avisos[0], aviso + "Specified device not found (" + dispositivos() + "/COM3).");
 
     // Something there that is no serial port.
     ASSERT_TRUE(QDir().mkpath(dispositivos() + "/COM4"));
     definir("PortaGPS", 4);
     ligacao.configurarVaCom();
     EXPECT_FALSE(ligacao.abrirVaCom());
-    ASSERT_EQ(avisos.size(), 2);
-    EXPECT_EQ(avisos[1], aviso + "Can't open specified device " + dispositivos() + "/COM4 (Error " +
-                             QString::number(EISDIR) + ", " + QString::fromLocal8Bit(std::strerror(EISDIR)) + ")");
+    ASSERT_EQ(dialogos.avisos.size(), 2u);
+    EXPECT_EQ(dialogos.avisos[1], aviso + "Can't open specified device " + dispositivos() + "/COM4 (Error " +
+                                      QString::number(EISDIR) + ", " + QString::fromLocal8Bit(std::strerror(EISDIR)) +
+                                      ")");
 }
 
 TEST_F(LigacaoGPS, changingThePortClosesTheLinkAndStopsTheWatchdog) {

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "apoio/dialogos_roteiro.h"
 #include "gps/fonte_leitura_banco.h"
 #include "gps/recepcao_gps.h"
 #include "records/banco_teste.h"
@@ -21,7 +22,8 @@ protected:
     TEstadoGravacao estado;
     TFonteLeituraBanco fonte{dm};
     TLeituraGPS leitura{estado, fonte};
-    TLigacaoGPS ligacao{dm, leitura, base()};
+    TDialogosRoteiro dialogos;
+    TLigacaoGPS ligacao{dm, leitura, dialogos, base()};
 };
 
 TEST_F(RecepcaoGPS, titleShowsEveryFixAndTheWatchdogsNoConnection) {
