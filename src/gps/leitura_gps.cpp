@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "shell/util/texto.h"
 
@@ -103,7 +104,13 @@ void TLeituraGPS::mmLeituraChange() {
     // A copy of each line: events let run while it is handled may append to the buffer.
     std::string linha;
     while (mmLeitura_.proximaLinha(linha)) {
-        tratarLinha(linha);
+        try {
+            tratarLinha(linha);
+        } catch (const std::exception&) {
+            // A failure while one line is handled (a setting that cannot be read) drops that
+            // line; the loop must go on with the next, or the recorder would stop for good.
+            registroPendente_ = false;
+        }
     }
     mmLeitura_.compactar();
     // The records of this run reach the disk before the loop hands control back.
@@ -132,6 +139,8 @@ void TLeituraGPS::tratarLinha(std::string_view linha) {
     }
     const std::string_view identificador = identificadorSentenca(texto);
     const bool fixo = identificador == "$GPGGA";
+    const bool curso = identificador == "$GPVTG";
+    const bool data = identificador == "$GPZDA";
     idTrabalho_ = fonte_.idTrabalho();
     if (fixo) {
         // Every well-formed fix is shown and counted, recorded or not.
@@ -150,9 +159,9 @@ void TLeituraGPS::tratarLinha(std::string_view linha) {
     }
     if (fixo) {
         tratarFixo(texto);
-    } else if (identificador == "$GPVTG") {
+    } else if (curso) {
         tratarCurso(texto);
-    } else if (identificador == "$GPZDA") {
+    } else if (data) {
         tratarData(texto);
     }
 

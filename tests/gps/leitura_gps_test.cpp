@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <stdexcept>
 
 #include "apoio/arquivos.h"
 #include "gps/leitura_gps.h"
@@ -34,7 +35,13 @@ struct FonteTeste : TFonteLeitura {
     std::int32_t rumo = 0;
     std::string id = "7";
     bool fechada = true;
-    std::int32_t intervaloGravacao() override { return intervalo; }
+    bool falhar = false; // the settings cannot be read
+    std::int32_t intervaloGravacao() override {
+        if (falhar) {
+            throw std::runtime_error("banco fechado");
+        }
+        return intervalo;
+    }
     std::int32_t portaGPS() override { return porta; }
     std::int32_t rumoMagnetico() override { return rumo; }
     std::string idTrabalho() override { return id; }
@@ -289,6 +296,17 @@ TEST_F(LeituraGPS, jobScreenClosingWhileEventsRunStoresNothingMore) {
     EXPECT_TRUE(estado.leituras.empty());
     EXPECT_EQ(estado.ultimaLeitura, nullptr);
     EXPECT_TRUE(registros().empty());
+}
+
+TEST_F(LeituraGPS, aLineWhoseSettingsCannotBeReadIsDroppedAndTheLoopGoesOn) {
+    receber(vtg(60));
+    fonte.falhar = true;
+    receber(gga(30.0));
+    EXPECT_TRUE(estado.leituras.empty());
+    fonte.falhar = false;
+    receber(gga(30.1));
+    EXPECT_EQ(estado.leituras.size(), 1u);
+    EXPECT_TRUE(leitura.pendente().empty());
 }
 
 TEST_F(LeituraGPS, textThatNeverEndsItsLineIsNotHeldWithoutBound) {
