@@ -60,7 +60,8 @@ Comandos:
                             a pasta do programa) como o programa faz ao iniciar: cria-o com os
                             dados iniciais quando falta e o compacta. Mostra uma linha por
                             tabela e visão com a quantidade de linhas, e então
-                            "integridade: ok" ou os problemas encontrados (saída 1).
+                            "integridade: ok" ou os problemas encontrados (saída 1; uma
+                            tabela ou visão que não pode ser lida também dá saída 1).
   mapa ARQUIVO --largura W --saida F.png [--overspray P] [--grade G] [--percurso]
        [--semitransparente]
                             desenha o trabalho inteiro como a visualização do trabalho o

@@ -41,20 +41,22 @@ int comandoBanco(const std::vector<std::string>& args) {
         while (objetos.next()) {
             nomes.emplace_back(objetos.value(0).toString(), objetos.value(1).toString());
         }
+        // A table or view that cannot be read is a failure too, whatever the integrity check says.
+        bool contagensLidas = true;
         for (const auto& [tipo, nomeObjeto] : nomes) {
+            const char* tipoTexto = tipo == QLatin1String("view") ? "visao" : "tabela";
             QSqlQuery contagem(banco);
-            if (!contagem.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(nomeObjeto)) || !contagem.next()) {
-                std::printf("%s\t%s\terro\n", tipo == QLatin1String("view") ? "visao" : "tabela",
-                            qPrintable(nomeObjeto));
-                continue;
+            if (contagem.exec(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(nomeObjeto)) && contagem.next()) {
+                std::printf("%s\t%s\t%lld\n", tipoTexto, qPrintable(nomeObjeto), contagem.value(0).toLongLong());
+            } else {
+                std::printf("%s\t%s\terro\n", tipoTexto, qPrintable(nomeObjeto));
+                contagensLidas = false;
             }
-            std::printf("%s\t%s\t%lld\n", tipo == QLatin1String("view") ? "visao" : "tabela", qPrintable(nomeObjeto),
-                        contagem.value(0).toLongLong());
         }
         const QString integridade = verificarIntegridade(banco);
         if (integridade == QLatin1String("ok")) {
             std::printf("integridade: ok\n");
-            return 0;
+            return contagensLidas ? 0 : saidaFalha;
         }
         std::printf("integridade: falha\n");
         for (const QString& problema : integridade.split(QLatin1Char('\n'))) {

@@ -1,6 +1,5 @@
 #include "gps/fonte_leitura_banco.h"
 
-#include <cmath>
 
 #include "gps/sensor_spray.h"
 
@@ -10,8 +9,7 @@ std::int32_t TFonteLeituraBanco::inteiro(const QString& campo) const {
     if (!dm_.tbHardware.ativo()) {
         return 0;
     }
-    // Decimal columns may hold a fraction; the setting is its whole part, as stored.
-    return static_cast<std::int32_t>(std::trunc(dm_.tbHardware.campo(campo).toDouble()));
+    return dm_.configuracaoInteira(campo);
 }
 
 std::int32_t TFonteLeituraBanco::intervaloGravacao() {

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <cmath>
 
 namespace aerolavra {
 
@@ -30,7 +29,7 @@ TLigacaoGPS::TLigacaoGPS(TdmTabelas& dm, TLeituraGPS& leitura, TDialogos& dialog
 }
 
 int TLigacaoGPS::configuracao(const char* campo) const {
-    return static_cast<int>(std::trunc(dm_.tbHardware.campo(QString::fromLatin1(campo)).toDouble()));
+    return dm_.configuracaoInteira(QString::fromLatin1(campo));
 }
 
 QString TLigacaoGPS::dispositivoDaPorta(int porta) const {

@@ -4,7 +4,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
-#include <cmath>
 
 #include "shell/util/cp1252.h"
 
@@ -67,7 +66,7 @@ TfmRecepcaoGPS::~TfmRecepcaoGPS() {
 }
 
 int TfmRecepcaoGPS::velocidadeGPS() const {
-    return static_cast<int>(std::trunc(dm_.tbHardware.campo(QStringLiteral("VelocidadeGPS")).toDouble()));
+    return dm_.configuracaoInteira(QStringLiteral("VelocidadeGPS"));
 }
 
 void TfmRecepcaoGPS::showEvent(QShowEvent* evento) {

@@ -107,58 +107,11 @@ int TdmTabelas::rumoMagneticoInteiro() {
     return static_cast<int>(std::lround(tbHardware.campo(QStringLiteral("RumoMagnetico")).toDouble()));
 }
 
-void TdmTabelas::inserirCliente(const QString& nome) {
-    qrDadosAviao.fechar();
-    qrDadosAviao.limpar();
-    qrDadosAviao.adicionar(QStringLiteral(" insert into cliente "));
-    qrDadosAviao.adicionar(QStringLiteral("         (  nome, idCliente) "));
-    qrDadosAviao.adicionar(QStringLiteral("   values( :nome,:idCliente) "));
-    const int chave = proximaChave(QStringLiteral("CLIENTE"), QStringLiteral("IDCLIENTE"));
-    qrDadosAviao.parametro(QStringLiteral("nome"), nome);
-    qrDadosAviao.parametro(QStringLiteral("idCliente"), chave);
-    qrDadosAviao.executar();
+int TdmTabelas::configuracaoInteira(const QString& coluna) const {
+    return static_cast<int>(std::trunc(tbHardware.campo(coluna).toDouble()));
 }
 
-void TdmTabelas::inserirArea(const QString& idCliente, const QString& descricao) {
-    qrDadosAviao.fechar();
-    qrDadosAviao.limpar();
-    qrDadosAviao.adicionar(QStringLiteral(" insert into area "));
-    qrDadosAviao.adicionar(QStringLiteral("         (  idcliente,  descricao, idArea) "));
-    qrDadosAviao.adicionar(QStringLiteral("   values( :idcliente, :descricao,:idArea) "));
-    const int chave = proximaChave(QStringLiteral("AREA"), QStringLiteral("IDAREA"));
-    qrDadosAviao.parametro(QStringLiteral("idArea"), chave);
-    qrDadosAviao.parametro(QStringLiteral("idcliente"), idCliente);
-    qrDadosAviao.parametro(QStringLiteral("descricao"), descricao);
-    qrDadosAviao.executar();
-}
-
-void TdmTabelas::inserirAviao(const QString& aviao, const QString& prefixo) {
-    qrDadosAviao.fechar();
-    qrDadosAviao.limpar();
-    qrDadosAviao.adicionar(QStringLiteral(" insert into aviao "));
-    qrDadosAviao.adicionar(QStringLiteral("         ( idaviao,  Prefixo,  Aviao) "));
-    qrDadosAviao.adicionar(QStringLiteral("   values(:idaviao, :Prefixo, :Aviao) "));
-    const int chave = proximaChave(QStringLiteral("AVIAO"), QStringLiteral("IDAVIAO"));
-    qrDadosAviao.parametro(QStringLiteral("idaviao"), chave);
-    qrDadosAviao.parametro(QStringLiteral("Prefixo"), prefixo);
-    qrDadosAviao.parametro(QStringLiteral("Aviao"), aviao);
-    qrDadosAviao.executar();
-}
-
-void TdmTabelas::inserirPiloto(const QString& nome, const QString& dac) {
-    qrDadosAviao.fechar();
-    qrDadosAviao.limpar();
-    qrDadosAviao.adicionar(QStringLiteral(" insert into piloto "));
-    qrDadosAviao.adicionar(QStringLiteral("         (    nome,  dac, idPiloto) "));
-    qrDadosAviao.adicionar(QStringLiteral("   values( :piloto, :dac,:idPiloto) "));
-    const int chave = proximaChave(QStringLiteral("PILOTO"), QStringLiteral("IDPILOTO"));
-    qrDadosAviao.parametro(QStringLiteral("idPiloto"), chave);
-    qrDadosAviao.parametro(QStringLiteral("piloto"), nome);
-    qrDadosAviao.parametro(QStringLiteral("dac"), dac);
-    qrDadosAviao.executar();
-}
-
-QString TdmTabelas::buscarId(const QStringList& linhas, const std::vector<std::pair<QString, QString>>& parametros) {
+void TdmTabelas::prepararDadosAviao(const QStringList& linhas, const Parametros& parametros) {
     qrDadosAviao.fechar();
     qrDadosAviao.limpar();
     for (const QString& linha : linhas) {
@@ -167,6 +120,46 @@ QString TdmTabelas::buscarId(const QStringList& linhas, const std::vector<std::p
     for (const auto& [nome, valor] : parametros) {
         qrDadosAviao.parametro(nome, valor);
     }
+}
+
+void TdmTabelas::inserir(const QStringList& linhas, const QString& tabela, const QString& colunaChave,
+                         const QString& parametroChave, const Parametros& parametros) {
+    prepararDadosAviao(linhas, parametros);
+    // The key comes from the other query object, so this statement stays as it was set.
+    qrDadosAviao.parametro(parametroChave, proximaChave(tabela, colunaChave));
+    qrDadosAviao.executar();
+}
+
+void TdmTabelas::inserirCliente(const QString& nome) {
+    inserir({QStringLiteral(" insert into cliente "), QStringLiteral("         (  nome, idCliente) "),
+             QStringLiteral("   values( :nome,:idCliente) ")},
+            QStringLiteral("CLIENTE"), QStringLiteral("IDCLIENTE"), QStringLiteral("idCliente"),
+            {{QStringLiteral("nome"), nome}});
+}
+
+void TdmTabelas::inserirArea(const QString& idCliente, const QString& descricao) {
+    inserir({QStringLiteral(" insert into area "), QStringLiteral("         (  idcliente,  descricao, idArea) "),
+             QStringLiteral("   values( :idcliente, :descricao,:idArea) ")},
+            QStringLiteral("AREA"), QStringLiteral("IDAREA"), QStringLiteral("idArea"),
+            {{QStringLiteral("idcliente"), idCliente}, {QStringLiteral("descricao"), descricao}});
+}
+
+void TdmTabelas::inserirAviao(const QString& aviao, const QString& prefixo) {
+    inserir({QStringLiteral(" insert into aviao "), QStringLiteral("         ( idaviao,  Prefixo,  Aviao) "),
+             QStringLiteral("   values(:idaviao, :Prefixo, :Aviao) ")},
+            QStringLiteral("AVIAO"), QStringLiteral("IDAVIAO"), QStringLiteral("idaviao"),
+            {{QStringLiteral("Prefixo"), prefixo}, {QStringLiteral("Aviao"), aviao}});
+}
+
+void TdmTabelas::inserirPiloto(const QString& nome, const QString& dac) {
+    inserir({QStringLiteral(" insert into piloto "), QStringLiteral("         (    nome,  dac, idPiloto) "),
+             QStringLiteral("   values( :piloto, :dac,:idPiloto) ")},
+            QStringLiteral("PILOTO"), QStringLiteral("IDPILOTO"), QStringLiteral("idPiloto"),
+            {{QStringLiteral("piloto"), nome}, {QStringLiteral("dac"), dac}});
+}
+
+QString TdmTabelas::buscarId(const QStringList& linhas, const Parametros& parametros) {
+    prepararDadosAviao(linhas, parametros);
     qrDadosAviao.abrir();
     // The key is the only column; when several rows match, the first the engine returns.
     const QString chave =

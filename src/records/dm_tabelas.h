@@ -8,6 +8,9 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 #include "records/tabela.h"
 
 namespace aerolavra {
@@ -37,6 +40,8 @@ public:
     // The declination setting followed by the degree sign ("-21°").
     QString textoRumoMagnetico();
     int rumoMagneticoInteiro();
+    // A column of the settings row as a whole number (a decimal's fraction dropped).
+    int configuracaoInteira(const QString& coluna) const;
 
     void inserirCliente(const QString& nome);
     void inserirArea(const QString& idCliente, const QString& descricao);
@@ -82,8 +87,15 @@ public:
     TFonteDados dsFaseTrabalho;
 
 private:
+    using Parametros = std::vector<std::pair<QString, QString>>;
+
+    // qrDadosAviao closed and set to the statement lines, with its text parameters.
+    void prepararDadosAviao(const QStringList& linhas, const Parametros& parametros);
+    void inserir(const QStringList& linhas, const QString& tabela, const QString& colunaChave,
+                 const QString& parametroChave, const Parametros& parametros);
+    QString buscarId(const QStringList& linhas, const Parametros& parametros);
+
     TTabela* tabelas_[8];
-    QString buscarId(const QStringList& linhas, const std::vector<std::pair<QString, QString>>& parametros);
 };
 
 } // namespace aerolavra

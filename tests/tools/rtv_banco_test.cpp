@@ -1,6 +1,8 @@
 // The database command of the track tool.
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include "apoio/ferramenta.h"
@@ -34,6 +36,22 @@ TEST_F(FerramentaBanco, failsOnAFileThatIsNotADatabase) {
     EXPECT_NE(r.erro.find("Projetos.db"), std::string::npos) << r.erro;
     // The file is left for the operator to look at.
     EXPECT_EQ(lerArquivo(pasta_ / "base" / "banco" / "Projetos.db"), std::string(4096, 'x'));
+}
+
+TEST_F(FerramentaBanco, aViewThatCannotBeReadFailsTheCheck) {
+    const std::string base = (pasta_ / "base").string();
+    ASSERT_EQ(executar("banco --base '" + base + "'").status, 0);
+    {
+        QSqlDatabase banco = QSqlDatabase::addDatabase("QSQLITE", "quebrada");
+        banco.setDatabaseName(QString::fromStdString(base + "/banco/Projetos.db"));
+        ASSERT_TRUE(banco.open());
+        ASSERT_TRUE(QSqlQuery(banco).exec("CREATE VIEW Quebrada AS SELECT * FROM NaoExiste"));
+        banco.close();
+    }
+    QSqlDatabase::removeDatabase("quebrada");
+    const Resultado r = executar("banco --base '" + base + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.saida.find("visao\tQuebrada\terro\n"), std::string::npos) << r.saida;
 }
 
 TEST_F(FerramentaBanco, refusesUnknownOptions) {
