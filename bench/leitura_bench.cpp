@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "gps/leitura_gps.h"
+#include "recorder/leitura_gps.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "apoio/trilhas.h"
-#include "map/contexto_gl.h"
-#include "map/trabalho_gl.h"
+#include "map/gl/contexto_gl.h"
+#include "map/gl/trabalho_gl.h"
 
 using namespace aerolavra;
 

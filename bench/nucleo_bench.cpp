@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "gps/sentencas.h"
-#include "shell/util/texto.h"
 #include "track/arquivo_trabalho.h"
 #include "track/cifra.h"
+#include "util/texto.h"
 
 using namespace aerolavra;
 

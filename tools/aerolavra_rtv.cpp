@@ -9,9 +9,10 @@
 
 #include "comandos.h"
 #include "gps/sentencas.h"
-#include "shell/util/texto.h"
 #include "track/arquivo_trabalho.h"
 #include "track/cifra.h"
+#include "util/sistema.h"
+#include "util/texto.h"
 
 using namespace aerolavra;
 using namespace aerolavra::rtv;
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (comando == "--version") {
-        std::cout << AEROLAVRA_VERSAO << '\n';
+        std::cout << versaoSistema() << '\n';
         return 0;
     }
     if (comando == "cifrar") {

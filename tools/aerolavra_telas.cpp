@@ -11,11 +11,11 @@
 
 #include <QTemporaryDir>
 
-#include "gps/fonte_leitura_banco.h"
-#include "gps/recepcao_gps.h"
-#include "shell/formatos.h"
-#include "shell/mensagens.h"
-#include "shell/teclado.h"
+#include "platform/fonte_leitura_banco.h"
+#include "screens/base/formatos.h"
+#include "screens/base/mensagens.h"
+#include "screens/base/teclado.h"
+#include "screens/gps/recepcao_gps.h"
 
 namespace {
 

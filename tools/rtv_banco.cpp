@@ -10,7 +10,7 @@
 #include "comandos.h"
 #include "records/banco.h"
 #include "records/dm_tabelas.h"
-#include "shell/util/pastas.h"
+#include "util/pastas.h"
 
 namespace aerolavra::rtv {
 

@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include "comandos.h"
-#include "gps/leitura_gps.h"
-#include "gps/sensor_spray.h"
-#include "shell/util/cp1252.h"
-#include "shell/util/data_hora.h"
-#include "shell/util/pastas.h"
-#include "shell/util/sistema.h"
-#include "shell/util/texto.h"
+#include "recorder/leitura_gps.h"
+#include "recorder/sensor_spray.h"
+#include "util/cp1252.h"
+#include "util/data_hora.h"
+#include "util/pastas.h"
+#include "util/sistema.h"
+#include "util/texto.h"
 
 namespace aerolavra::rtv {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "comandos.h"
-#include "map/contexto_gl.h"
-#include "map/trabalho_gl.h"
-#include "shell/util/texto.h"
+#include "map/gl/contexto_gl.h"
+#include "map/gl/trabalho_gl.h"
 #include "track/carregamento.h"
+#include "util/texto.h"
 
 namespace aerolavra::rtv {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "shell/util/texto.h"
+#include "util/texto.h"
 
 namespace aerolavra {
 

@@ -47,7 +47,7 @@ TGGA::TGGA(std::string_view sentenca, bool sprayFechado, std::string_view idTrab
 }
 
 std::string_view TGGA::satelites() const {
-    return textoParaInteiro(campo(7)) ? campo(7) : std::string_view("0");
+    return textoParaInteiro(campo(campoGGA::satelites)) ? campo(campoGGA::satelites) : std::string_view("0");
 }
 
 int TGGA::numeroSatelites() const {
@@ -118,11 +118,11 @@ TVTG::TVTG(std::string_view sentenca, bool sprayFechado, std::string_view idTrab
     : TGPSMensagem(sentenca, sprayFechado, idTrabalho), declinacao_(declinacao) {}
 
 std::string TVTG::grauVerdadeiro() const {
-    return ajustarSeparadorDecimal(aparar(campo(1)));
+    return ajustarSeparadorDecimal(aparar(campo(campoVTG::grauVerdadeiro)));
 }
 
 std::string TVTG::grauMagnetico() const {
-    const std::string_view recebido = campo(3);
+    const std::string_view recebido = campo(campoVTG::grauMagnetico);
     if (!aparar(recebido).empty()) {
         return std::string(recebido);
     }
@@ -142,15 +142,15 @@ std::string TVTG::grauMagnetico() const {
 }
 
 std::string TVTG::velocidadeNos() const {
-    return ajustarSeparadorDecimal(campo(5));
+    return ajustarSeparadorDecimal(campo(campoVTG::velocidadeNos));
 }
 
 std::string TVTG::velocidadeKmh() const {
-    return ajustarSeparadorDecimal(campo(7));
+    return ajustarSeparadorDecimal(campo(campoVTG::velocidadeKmh));
 }
 
 bool TVTG::isValida() const {
-    return identificador() == "$GPVTG" && !campo(5).empty();
+    return identificador() == "$GPVTG" && !campo(campoVTG::velocidadeNos).empty();
 }
 
 // ---- TZDA ----------------------------------------------------------------------------------

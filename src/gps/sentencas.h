@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gps/campos.h"
-#include "shell/util/texto.h"
+#include "util/texto.h"
 
 namespace aerolavra {
 
@@ -22,6 +22,30 @@ struct pontoMapa {
     float x = 0;
     float y = 0;
 };
+
+// Field numbers of the three kinds; field 0 is the identifier.
+namespace campoGGA {
+inline constexpr std::size_t latitude = 2;
+inline constexpr std::size_t hemisferioNS = 3;
+inline constexpr std::size_t longitude = 4;
+inline constexpr std::size_t hemisferioEW = 5;
+inline constexpr std::size_t qualidade = 6;
+inline constexpr std::size_t satelites = 7;
+} // namespace campoGGA
+namespace campoVTG {
+inline constexpr std::size_t grauVerdadeiro = 1;
+inline constexpr std::size_t grauMagnetico = 3;
+inline constexpr std::size_t velocidadeNos = 5;
+inline constexpr std::size_t velocidadeKmh = 7;
+} // namespace campoVTG
+namespace campoZDA {
+inline constexpr std::size_t hora = 1;
+inline constexpr std::size_t dia = 2;
+inline constexpr std::size_t mes = 3;
+inline constexpr std::size_t ano = 4;
+inline constexpr std::size_t fusoHoras = 5;
+inline constexpr std::size_t fusoMinutos = 6;
+} // namespace campoZDA
 
 class TGPSMensagem {
 public:
@@ -59,11 +83,11 @@ public:
     float x() const { return ponto_.x; }
     float y() const { return ponto_.y; }
 
-    std::string_view latitude() const { return campo(2); }
-    std::string_view hemisferioNS() const { return campo(3); }
-    std::string_view longitude() const { return campo(4); }
-    std::string_view hemisferioEW() const { return campo(5); }
-    std::string_view qualidade() const { return campo(6); }
+    std::string_view latitude() const { return campo(campoGGA::latitude); }
+    std::string_view hemisferioNS() const { return campo(campoGGA::hemisferioNS); }
+    std::string_view longitude() const { return campo(campoGGA::longitude); }
+    std::string_view hemisferioEW() const { return campo(campoGGA::hemisferioEW); }
+    std::string_view qualidade() const { return campo(campoGGA::qualidade); }
     std::string_view satelites() const;
     int numeroSatelites() const;
     double latitudeNumero() const;
@@ -102,12 +126,12 @@ class TZDA final : public TGPSMensagem {
 public:
     using TGPSMensagem::TGPSMensagem;
 
-    std::string_view hora() const { return campo(1); }
-    std::string_view dia() const { return campo(2); }
-    std::string_view mes() const { return campo(3); }
-    std::string_view ano() const { return campo(4); }
-    std::string_view fusoHoras() const { return campo(5); }
-    std::string_view fusoMinutos() const { return campo(6); }
+    std::string_view hora() const { return campo(campoZDA::hora); }
+    std::string_view dia() const { return campo(campoZDA::dia); }
+    std::string_view mes() const { return campo(campoZDA::mes); }
+    std::string_view ano() const { return campo(campoZDA::ano); }
+    std::string_view fusoHoras() const { return campo(campoZDA::fusoHoras); }
+    std::string_view fusoMinutos() const { return campo(campoZDA::fusoMinutos); }
     std::string data() const;
     bool isValida() const override;
 };

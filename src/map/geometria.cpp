@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "util/cor.h"
+
 namespace aerolavra {
 
 double calcularDistancia(pontoMapa a, pontoMapa b) {
@@ -50,8 +52,8 @@ double larguraAumentada(double largura, double overspray) {
 }
 
 CorGL corEmpacotada(std::uint32_t cor, float alfa) {
-    return {static_cast<float>(cor & 0xFF) / 255.0f, static_cast<float>((cor >> 8) & 0xFF) / 255.0f,
-            static_cast<float>((cor >> 16) & 0xFF) / 255.0f, alfa};
+    const TCorRGB c = desempacotarCor(cor);
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, alfa};
 }
 
 } // namespace aerolavra

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <sqlite3.h>
 
-#include "shell/util/pastas.h"
+#include "util/pastas.h"
 
 namespace aerolavra {
 

@@ -122,44 +122,61 @@ void TdmTabelas::prepararDadosAviao(const QStringList& linhas, const Parametros&
     }
 }
 
-void TdmTabelas::inserir(const QStringList& linhas, const QString& tabela, const QString& colunaChave,
-                         const QString& parametroChave, const Parametros& parametros) {
-    prepararDadosAviao(linhas, parametros);
+// The four kinds of record that the wizard and the import find by their texts, or create: the
+// statements of each, and the parameter that takes the new key. Both statements name the same
+// parameters, so one set of values serves the search and the insert.
+struct TdmTabelas::Registro {
+    QString tabela;
+    QString colunaChave;
+    QString parametroChave;
+    QStringList insercao;
+    QStringList busca;
+};
+
+const TdmTabelas::Registro TdmTabelas::registroCliente{
+    QStringLiteral("CLIENTE"),
+    QStringLiteral("IDCLIENTE"),
+    QStringLiteral("idCliente"),
+    {QStringLiteral(" insert into cliente "), QStringLiteral("         (  nome, idCliente) "),
+     QStringLiteral("   values( :nome,:idCliente) ")},
+    {QStringLiteral("SELECT idCliente "), QStringLiteral("FROM cliente"), QStringLiteral("WHERE nome = :nome ")}};
+
+const TdmTabelas::Registro TdmTabelas::registroArea{
+    QStringLiteral("AREA"),
+    QStringLiteral("IDAREA"),
+    QStringLiteral("idArea"),
+    {QStringLiteral(" insert into area "), QStringLiteral("         (  idcliente,  descricao, idArea) "),
+     QStringLiteral("   values( :idcliente, :descricao,:idArea) ")},
+    {QStringLiteral("SELECT IdArea "), QStringLiteral("FROM area"),
+     QStringLiteral("WHERE idCliente = :idcliente and descricao = :descricao ")}};
+
+const TdmTabelas::Registro TdmTabelas::registroAviao{QStringLiteral("AVIAO"),
+                                                     QStringLiteral("IDAVIAO"),
+                                                     QStringLiteral("idaviao"),
+                                                     {QStringLiteral(" insert into aviao "),
+                                                      QStringLiteral("         ( idaviao,  Prefixo,  Aviao) "),
+                                                      QStringLiteral("   values(:idaviao, :Prefixo, :Aviao) ")},
+                                                     {QStringLiteral("SELECT IdAviao "), QStringLiteral("FROM Aviao"),
+                                                      QStringLiteral("WHERE Prefixo = :Prefixo and  Aviao=:Aviao ")}};
+
+const TdmTabelas::Registro TdmTabelas::registroPiloto{
+    QStringLiteral("PILOTO"),
+    QStringLiteral("IDPILOTO"),
+    QStringLiteral("idPiloto"),
+    {QStringLiteral(" insert into piloto "), QStringLiteral("         (    nome,  dac, idPiloto) "),
+     QStringLiteral("   values( :piloto, :dac,:idPiloto) ")},
+    {QStringLiteral("SELECT IdPiloto "), QStringLiteral("FROM Piloto"),
+     QStringLiteral("WHERE nome = :piloto and  dac=:dac ")}};
+
+void TdmTabelas::inserir(const Registro& registro, const Parametros& parametros) {
+    prepararDadosAviao(registro.insercao, parametros);
     // The key comes from the other query object, so this statement stays as it was set.
-    qrDadosAviao.parametro(parametroChave, proximaChave(tabela, colunaChave));
+    qrDadosAviao.parametro(registro.parametroChave, proximaChave(registro.tabela, registro.colunaChave));
     qrDadosAviao.executar();
 }
 
-void TdmTabelas::inserirCliente(const QString& nome) {
-    inserir({QStringLiteral(" insert into cliente "), QStringLiteral("         (  nome, idCliente) "),
-             QStringLiteral("   values( :nome,:idCliente) ")},
-            QStringLiteral("CLIENTE"), QStringLiteral("IDCLIENTE"), QStringLiteral("idCliente"),
-            {{QStringLiteral("nome"), nome}});
-}
-
-void TdmTabelas::inserirArea(const QString& idCliente, const QString& descricao) {
-    inserir({QStringLiteral(" insert into area "), QStringLiteral("         (  idcliente,  descricao, idArea) "),
-             QStringLiteral("   values( :idcliente, :descricao,:idArea) ")},
-            QStringLiteral("AREA"), QStringLiteral("IDAREA"), QStringLiteral("idArea"),
-            {{QStringLiteral("idcliente"), idCliente}, {QStringLiteral("descricao"), descricao}});
-}
-
-void TdmTabelas::inserirAviao(const QString& aviao, const QString& prefixo) {
-    inserir({QStringLiteral(" insert into aviao "), QStringLiteral("         ( idaviao,  Prefixo,  Aviao) "),
-             QStringLiteral("   values(:idaviao, :Prefixo, :Aviao) ")},
-            QStringLiteral("AVIAO"), QStringLiteral("IDAVIAO"), QStringLiteral("idaviao"),
-            {{QStringLiteral("Prefixo"), prefixo}, {QStringLiteral("Aviao"), aviao}});
-}
-
-void TdmTabelas::inserirPiloto(const QString& nome, const QString& dac) {
-    inserir({QStringLiteral(" insert into piloto "), QStringLiteral("         (    nome,  dac, idPiloto) "),
-             QStringLiteral("   values( :piloto, :dac,:idPiloto) ")},
-            QStringLiteral("PILOTO"), QStringLiteral("IDPILOTO"), QStringLiteral("idPiloto"),
-            {{QStringLiteral("piloto"), nome}, {QStringLiteral("dac"), dac}});
-}
-
-QString TdmTabelas::buscarId(const QStringList& linhas, const Parametros& parametros) {
-    prepararDadosAviao(linhas, parametros);
+QString TdmTabelas::buscarId(const Registro& registro, const Parametros& parametros) {
+    prepararDadosAviao(registro.busca, parametros);
     qrDadosAviao.abrir();
     // The key is the only column; when several rows match, the first the engine returns.
     const QString chave =
@@ -168,65 +185,83 @@ QString TdmTabelas::buscarId(const QStringList& linhas, const Parametros& parame
     return chave;
 }
 
+QString TdmTabelas::obterId(const Registro& registro, const Parametros& parametros) {
+    QString chave = buscarId(registro, parametros);
+    if (chave.isEmpty()) {
+        inserir(registro, parametros);
+        chave = buscarId(registro, parametros);
+    }
+    return chave;
+}
+
+namespace {
+
+using Parametros = std::vector<std::pair<QString, QString>>;
+
+Parametros parametrosCliente(const QString& nome) {
+    return {{QStringLiteral("nome"), nome}};
+}
+
+Parametros parametrosArea(const QString& idCliente, const QString& descricao) {
+    return {{QStringLiteral("idcliente"), idCliente}, {QStringLiteral("descricao"), descricao}};
+}
+
+Parametros parametrosAviao(const QString& aviao, const QString& prefixo) {
+    return {{QStringLiteral("Prefixo"), prefixo}, {QStringLiteral("Aviao"), aviao}};
+}
+
+Parametros parametrosPiloto(const QString& nome, const QString& dac) {
+    return {{QStringLiteral("piloto"), nome}, {QStringLiteral("dac"), dac}};
+}
+
+} // namespace
+
+void TdmTabelas::inserirCliente(const QString& nome) {
+    inserir(registroCliente, parametrosCliente(nome));
+}
+
+void TdmTabelas::inserirArea(const QString& idCliente, const QString& descricao) {
+    inserir(registroArea, parametrosArea(idCliente, descricao));
+}
+
+void TdmTabelas::inserirAviao(const QString& aviao, const QString& prefixo) {
+    inserir(registroAviao, parametrosAviao(aviao, prefixo));
+}
+
+void TdmTabelas::inserirPiloto(const QString& nome, const QString& dac) {
+    inserir(registroPiloto, parametrosPiloto(nome, dac));
+}
+
 QString TdmTabelas::buscarIdCliente(const QString& nome) {
-    return buscarId(
-        {QStringLiteral("SELECT idCliente "), QStringLiteral("FROM cliente"), QStringLiteral("WHERE nome = :nome ")},
-        {{QStringLiteral("nome"), nome}});
+    return buscarId(registroCliente, parametrosCliente(nome));
 }
 
 QString TdmTabelas::buscarIdArea(const QString& idCliente, const QString& descricao) {
-    return buscarId({QStringLiteral("SELECT IdArea "), QStringLiteral("FROM area"),
-                     QStringLiteral("WHERE idCliente = :idcliente and descricao = :descricao ")},
-                    {{QStringLiteral("idcliente"), idCliente}, {QStringLiteral("descricao"), descricao}});
+    return buscarId(registroArea, parametrosArea(idCliente, descricao));
 }
 
 QString TdmTabelas::buscarIdAviao(const QString& aviao, const QString& prefixo) {
-    return buscarId({QStringLiteral("SELECT IdAviao "), QStringLiteral("FROM Aviao"),
-                     QStringLiteral("WHERE Prefixo = :Prefixo and  Aviao=:Aviao ")},
-                    {{QStringLiteral("Prefixo"), prefixo}, {QStringLiteral("Aviao"), aviao}});
+    return buscarId(registroAviao, parametrosAviao(aviao, prefixo));
 }
 
 QString TdmTabelas::buscarIdPiloto(const QString& nome, const QString& dac) {
-    return buscarId({QStringLiteral("SELECT IdPiloto "), QStringLiteral("FROM Piloto"),
-                     QStringLiteral("WHERE nome = :piloto and  dac=:dac ")},
-                    {{QStringLiteral("piloto"), nome}, {QStringLiteral("dac"), dac}});
+    return buscarId(registroPiloto, parametrosPiloto(nome, dac));
 }
 
 QString TdmTabelas::obterIdCliente(const QString& nome) {
-    QString chave = buscarIdCliente(nome);
-    if (chave.isEmpty()) {
-        inserirCliente(nome);
-        chave = buscarIdCliente(nome);
-    }
-    return chave;
+    return obterId(registroCliente, parametrosCliente(nome));
 }
 
 QString TdmTabelas::obterIdArea(const QString& nomeCliente, const QString& descricao) {
-    const QString cliente = obterIdCliente(nomeCliente);
-    QString chave = buscarIdArea(cliente, descricao);
-    if (chave.isEmpty()) {
-        inserirArea(cliente, descricao);
-        chave = buscarIdArea(cliente, descricao);
-    }
-    return chave;
+    return obterId(registroArea, parametrosArea(obterIdCliente(nomeCliente), descricao));
 }
 
 QString TdmTabelas::obterIdAviao(const QString& aviao, const QString& prefixo) {
-    QString chave = buscarIdAviao(aviao, prefixo);
-    if (chave.isEmpty()) {
-        inserirAviao(aviao, prefixo);
-        chave = buscarIdAviao(aviao, prefixo);
-    }
-    return chave;
+    return obterId(registroAviao, parametrosAviao(aviao, prefixo));
 }
 
 QString TdmTabelas::obterIdPiloto(const QString& nome, const QString& dac) {
-    QString chave = buscarIdPiloto(nome, dac);
-    if (chave.isEmpty()) {
-        inserirPiloto(nome, dac);
-        chave = buscarIdPiloto(nome, dac);
-    }
-    return chave;
+    return obterId(registroPiloto, parametrosPiloto(nome, dac));
 }
 
 } // namespace aerolavra

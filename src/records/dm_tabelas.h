@@ -91,9 +91,14 @@ private:
 
     // qrDadosAviao closed and set to the statement lines, with its text parameters.
     void prepararDadosAviao(const QStringList& linhas, const Parametros& parametros);
-    void inserir(const QStringList& linhas, const QString& tabela, const QString& colunaChave,
-                 const QString& parametroChave, const Parametros& parametros);
-    QString buscarId(const QStringList& linhas, const Parametros& parametros);
+    struct Registro;
+    static const Registro registroCliente;
+    static const Registro registroArea;
+    static const Registro registroAviao;
+    static const Registro registroPiloto;
+    void inserir(const Registro& registro, const Parametros& parametros);
+    QString buscarId(const Registro& registro, const Parametros& parametros);
+    QString obterId(const Registro& registro, const Parametros& parametros);
 
     TTabela* tabelas_[8];
 };

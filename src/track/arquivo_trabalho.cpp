@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/util/pastas.h"
 #include "track/cifra.h"
+#include "util/pastas.h"
 
 namespace aerolavra {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/util/texto.h"
+#include "util/texto.h"
 
 namespace aerolavra {
 

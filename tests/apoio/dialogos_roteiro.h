@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/dialogos.h"
+#include "platform/dialogos.h"
 
 namespace aerolavra::teste {
 

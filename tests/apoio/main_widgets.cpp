@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/formatos.h"
+#include "screens/base/formatos.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "shell/tela_padrao.h"
+#include "screens/base/tela_padrao.h"
 
 namespace aerolavra::teste {
 

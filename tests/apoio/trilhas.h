@@ -40,18 +40,10 @@ inline std::unique_ptr<TGGA> fixoEm(double leste, double norte, bool pulverizand
 // of the field; the field is flown again and again, 4 m further north each time, until `fixos`.
 inline TrilhaCarregada trabalhoVaiVem(std::size_t fixos) {
     TrilhaCarregada trilha;
-    ExtensaoTrilha& e = trilha.extensao;
-    bool primeiro = true;
     const auto adicionar = [&](double leste, double norte, bool pulverizando) {
         auto fixo = fixoEm(leste, norte, pulverizando);
         if (pulverizando) {
-            const pontoMapa p = fixo->ponto();
-            if (primeiro) {
-                e = {p.x, p.x, p.y, p.y};
-                primeiro = false;
-            }
-            e = {std::min<double>(e.xMin, p.x), std::max<double>(e.xMax, p.x), std::min<double>(e.yMin, p.y),
-                 std::max<double>(e.yMax, p.y)};
+            trilha.extensao.incluir(fixo->ponto());
         }
         adicionarLeitura(trilha.leituras, std::move(fixo));
     };

@@ -1,7 +1,7 @@
 // The data module's own operations: key allocation, the declination and find-or-create.
 
 #include "records/banco_teste.h"
-#include "shell/util/cp1252.h"
+#include "util/cp1252.h"
 
 namespace aerolavra::teste {
 namespace {

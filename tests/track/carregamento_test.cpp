@@ -32,7 +32,7 @@ protected:
     teste::PastaTemporaria pasta_;
 };
 
-void esperarExtensao(const ExtensaoTrilha& e, double xMin, double xMax, double yMin, double yMax) {
+void esperarExtensao(const TExtensao& e, double xMin, double xMax, double yMin, double yMax) {
     EXPECT_EQ(e.xMin, xMin);
     EXPECT_EQ(e.xMax, xMax);
     EXPECT_EQ(e.yMin, yMin);

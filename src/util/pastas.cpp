@@ -1,0 +1,62 @@
+#include "util/pastas.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace aerolavra {
+
+std::string pastaBase() {
+    if (const char* home = std::getenv("AEROLAVRA_HOME"); home != nullptr && *home != '\0') {
+        return home;
+    }
+    std::error_code erro;
+    const auto executavel = std::filesystem::read_symlink("/proc/self/exe", erro);
+    if (erro) {
+        return std::filesystem::current_path(erro).string();
+    }
+    return executavel.parent_path().string();
+}
+
+std::string identificacaoComputador() {
+    for (const char* arquivo : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::ifstream entrada(arquivo);
+        std::string id;
+        if (entrada && std::getline(entrada, id) && !id.empty()) {
+            return id;
+        }
+    }
+    char nome[256] = {};
+    if (gethostname(nome, sizeof nome - 1) == 0 && nome[0] != '\0') {
+        return nome;
+    }
+    return "desconhecido";
+}
+
+void sincronizarPastaDe(const std::string& caminhoArquivo) {
+    const std::string pasta = std::filesystem::path(caminhoArquivo).parent_path().string();
+    const int descritor = ::open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descritor >= 0) {
+        ::fsync(descritor);
+        ::close(descritor);
+    }
+}
+
+bool substituirArquivo(const std::string& origem, const std::string& destino) {
+    const int descritor = ::open(origem.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descritor < 0) {
+        return false;
+    }
+    const bool gravado = ::fsync(descritor) == 0;
+    ::close(descritor);
+    if (!gravado || std::rename(origem.c_str(), destino.c_str()) != 0) {
+        return false;
+    }
+    sincronizarPastaDe(destino);
+    return true;
+}
+
+} // namespace aerolavra
