@@ -23,11 +23,24 @@ struct TAberturaTrabalho {
     std::int64_t idTrabalho = 0;
 };
 
+// What the new-job wizard offers first: the newest job's choices, or, when a job is started from
+// "Go to", those of the earlier job. Empty and zero until a wizard or "Go to" fills them.
+struct TValoresIniciais {
+    QString produtoInicial;
+    int idAreaInicial = 0;
+    int idAviaoInicial = 0;
+    int idPilotoInicial = 0;
+    int idTipoVasaoInicial = 0;
+    double larguraFaixaInicial = 0;
+    double vasaoInicial = 0;
+};
+
 // Process-wide state of the screens, owned by the application object.
 struct TEstadoTelas {
     bool modoNavegacao = false;          // the next job screen guides to an earlier job's points
     std::vector<const TGGA*> pontosGoto; // go-to points: fixes of the recording state's track
     int tipoBusca = 1;                   // the job browser's search order
+    TValoresIniciais valoresIniciais;    // kept between openings of the new-job wizard
 };
 
 class TNavegacao {
@@ -38,6 +51,13 @@ public:
     virtual void abrirTrabalho(const TAberturaTrabalho& abertura) = 0;
     // The GPS reception screen.
     virtual void mostrarRecepcaoGPS() = 0;
+
+    // The record forms: each adds one row and answers its key, 0 when the operator cancelled.
+    // The area form takes the client current in the data module.
+    virtual int cadastrarAviao() = 0;
+    virtual int cadastrarPiloto() = 0;
+    virtual int cadastrarCliente() = 0;
+    virtual int cadastrarArea() = 0;
 };
 
 } // namespace aerolavra
