@@ -3,9 +3,12 @@
 // row of the table below: its file name and how to make it ready for the picture.
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QSqlQuery>
 
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -15,7 +18,9 @@
 #include "screens/base/formatos.h"
 #include "screens/base/mensagens.h"
 #include "screens/base/teclado.h"
+#include "screens/forms/cadastros.h"
 #include "screens/gps/recepcao_gps.h"
+#include "screens/wizard/novo_passo1.h"
 
 namespace {
 
@@ -36,6 +41,90 @@ struct DialogosMudos : TDialogos {
     void mostrarAguarde() override {}
     void fecharAguarde() override {}
 };
+
+// The operator's typing for the record forms' pictures: each keyboard answers the next text.
+struct DialogosDigitados : DialogosMudos {
+    std::deque<QString> digitacoes;
+    std::optional<QString> teclado(const QString&, const QString&, const QString&, bool, bool) override {
+        if (digitacoes.empty()) {
+            return std::nullopt;
+        }
+        QString texto = digitacoes.front();
+        digitacoes.pop_front();
+        return texto;
+    }
+};
+
+// No screen of another group is opened for a picture.
+struct NavegacaoMuda : TNavegacao {
+    void abrirTrabalho(const TAberturaTrabalho&) override {}
+    void mostrarRecepcaoGPS() override {}
+    int cadastrarAviao() override { return 0; }
+    int cadastrarPiloto() override { return 0; }
+    int cadastrarCliente() override { return 0; }
+    int cadastrarArea() override { return 0; }
+};
+
+// A touch on a widget, as the operator gives it.
+void tocar(QWidget* alvo) {
+    const QPointF centro = QRectF(alvo->rect()).center();
+    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent evento(tipo, centro, alvo->mapToGlobal(centro), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(alvo, &evento);
+    }
+}
+
+// What the record forms and the wizard stand on: a database with a few records and one job.
+struct Cadastros {
+    QTemporaryDir base;
+    TdmTabelas dm;
+    TEstadoTelas telas;
+    TEstadoGravacao estado;
+    DialogosDigitados dialogos;
+    NavegacaoMuda navegacao;
+
+    Cadastros() {
+        dm.iniciar(base.path());
+        dm.inserirAviao(QStringLiteral("IPANEMA EMB-202"), QStringLiteral("PT-UZK"));
+        dm.inserirAviao(QStringLiteral("AIR TRACTOR AT-502"), QStringLiteral("PR-AGR"));
+        dm.inserirPiloto(QStringLiteral("JOÃO CARLOS PEREIRA"), QStringLiteral("104523"));
+        dm.obterIdArea(QStringLiteral("FAZENDA SÃO JOSÉ"), QStringLiteral("TALHÃO 7 - SOJA"));
+        QSqlQuery(dm.adoConexao())
+            .exec(QStringLiteral("INSERT INTO Trabalho (IdTrabalho, IdArea, IdAviao, IdPiloto, Produto, "
+                                 "IdTipoVasao, Vasao, LarguraFaixa) VALUES (1, 1, 1, 1, 'FUNGICIDA', 1, 30, 18.5)"));
+        dm.abrirTabelas();
+    }
+
+    // A record form shown with its boxes typed.
+    std::unique_ptr<QWidget> formulario(std::unique_ptr<TfmCadastro> tela, const QStringList& textos) {
+        dialogos.digitacoes.assign(textos.begin(), textos.end());
+        tela->show();
+        for (QLineEdit* caixa : tela->findChildren<QLineEdit*>()) {
+            tocar(caixa);
+        }
+        return tela;
+    }
+
+    // The wizard shown, moved on `passos` pages.
+    std::unique_ptr<QWidget> assistente(int passos) {
+        auto tela = std::make_unique<TfmNovoPasso1>(dm, telas, estado, dialogos, navegacao);
+        tela->show();
+        for (int i = 0; i < passos; ++i) {
+            tocar(tela->pnAvancar);
+        }
+        return tela;
+    }
+};
+
+std::unique_ptr<Cadastros> contextoCadastros;
+
+Cadastros& cadastros() {
+    if (!contextoCadastros) {
+        contextoCadastros = std::make_unique<Cadastros>();
+    }
+    return *contextoCadastros;
+}
 
 // What the reception screen stands on: a fresh database with the settings of a new installation
 // and the reading loop with a few lines received.
@@ -105,6 +194,31 @@ const Tela telas[] = {
                            QStringLiteral("18,5"), false, true);
          return teclado;
      }},
+    {"TfmCadastroCliente",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroCliente>(c.dm, c.dialogos),
+                             {QStringLiteral("AGROPECUÁRIA RIO VERDE")});
+     }},
+    {"TfmCadastroArea",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroArea>(c.dm, c.dialogos), {QStringLiteral("TALHÃO 12")});
+     }},
+    {"TfmCadastroPiloto",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroPiloto>(c.dm, c.dialogos),
+                             {QStringLiteral("MARIA APARECIDA SOUZA"), QStringLiteral("118834")});
+     }},
+    {"TfmCadastroAviao",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroAviao>(c.dm, c.dialogos),
+                             {QStringLiteral("PT-GVA"), QStringLiteral("IPANEMA EMB-203")});
+     }},
+    {"TfmNovoPasso1", [] { return cadastros().assistente(0); }},
+    {"TfmNovoPasso1-trabalho", [] { return cadastros().assistente(2); }},
 };
 
 } // namespace
@@ -142,5 +256,6 @@ int main(int argc, char** argv) {
         std::printf("%s %dx%d\n", qPrintable(arquivo), imagem.width(), imagem.height());
     }
     contextoRecepcao.reset();
+    contextoCadastros.reset();
     return falhas == 0 ? 0 : 1;
 }

@@ -23,6 +23,12 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmTeclado", {782, 575}},
         {"TfmRecepcaoGPS", {800, 603}, qRgb(255, 165, 74)}, // its title shows the latest fix
         {"TfmTeclado-numerico", {782, 575}},
+        {"TfmCadastroCliente", {560, 246}},
+        {"TfmCadastroArea", {560, 246}},
+        {"TfmCadastroPiloto", {560, 326}},
+        {"TfmCadastroAviao", {560, 326}},
+        {"TfmNovoPasso1", {778, 433}},
+        {"TfmNovoPasso1-trabalho", {778, 433}},
     };
     teste::PastaTemporaria pasta;
     const QString destino = QString::fromStdString((pasta / "telas").string()); // made by the tool
