@@ -16,6 +16,9 @@
 #include "screens/base/mensagens.h"
 #include "screens/base/teclado.h"
 #include "screens/gps/recepcao_gps.h"
+#include "screens/menu/desligar.h"
+#include "screens/menu/menu.h"
+#include "util/sistema.h"
 
 namespace {
 
@@ -37,6 +40,20 @@ struct DialogosMudos : TDialogos {
     void fecharAguarde() override {}
 };
 
+// Nowhere to go from a picture.
+struct NavegacaoMuda : TNavegacao {
+    void abrirTrabalho(const TAberturaTrabalho&) override {}
+    void mostrarRecepcaoGPS() override {}
+    void abrirNovoTrabalho() override {}
+    void mostrarTipoBusca() override {}
+    void mostrarConfiguracao(bool) override {}
+    void mostrarImportar() override {}
+    void mostrarExportar() override {}
+    void mostrarUpgrade() override {}
+    void mostrarDesligar() override {}
+    void sairParaManutencao() override {}
+};
+
 // What the reception screen stands on: a fresh database with the settings of a new installation
 // and the reading loop with a few lines received.
 struct Recepcao {
@@ -47,6 +64,9 @@ struct Recepcao {
     TLeituraGPS leitura{estado, fonte};
     DialogosMudos dialogos;
     std::unique_ptr<TLigacaoGPS> ligacao;
+    TEstadoTelas estadoTelas;
+    NavegacaoMuda navegacao;
+    TConsulta listaTrabalhos{dm.tbHardware.nomeConexao()};
 
     Recepcao() {
         dm.iniciar(base.path());
@@ -105,6 +125,17 @@ const Tela telas[] = {
                            QStringLiteral("18,5"), false, true);
          return teclado;
      }},
+    {"TfmMenu",
+     [] {
+         Recepcao& r = recepcao();
+         auto menu = std::make_unique<TfmMenu>(r.dm, r.estado, r.estadoTelas, *r.ligacao, r.dialogos, r.navegacao,
+                                               r.listaTrabalhos);
+         // As after its first showing, without opening the receiver's port.
+         menu->tag = 1;
+         menu->lblVersao->setText(QStringLiteral("Vers\u00e3o: ") + QString::fromStdString(versaoSistema()));
+         return menu;
+     }},
+    {"TfmDesligar", [] { return std::make_unique<TfmDesligar>(recepcao().dm, [] {}); }},
 };
 
 } // namespace

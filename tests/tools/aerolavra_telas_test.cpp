@@ -23,6 +23,8 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmTeclado", {782, 575}},
         {"TfmRecepcaoGPS", {800, 603}, qRgb(255, 165, 74)}, // its title shows the latest fix
         {"TfmTeclado-numerico", {782, 575}},
+        {"TfmMenu", {567, 495}},
+        {"TfmDesligar", {480, 260}},
     };
     teste::PastaTemporaria pasta;
     const QString destino = QString::fromStdString((pasta / "telas").string()); // made by the tool
