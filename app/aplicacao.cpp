@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -118,6 +119,10 @@ TAplicacao::~TAplicacao() {
 }
 
 void TAplicacao::mostrar() {
+    // Without a window manager nobody makes a window full-screen: it is given the display's size.
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        fmPrincipal_->setGeometry(tela->geometry());
+    }
     fmPrincipal_->showFullScreen();
 }
 
