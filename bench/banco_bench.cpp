@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -55,11 +54,3 @@ void BM_InicioContraVacuo(benchmark::State& state) {
 BENCHMARK(BM_InicioContraVacuo)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
