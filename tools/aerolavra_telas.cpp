@@ -20,7 +20,10 @@
 #include "screens/base/teclado.h"
 #include "screens/forms/cadastros.h"
 #include "screens/gps/recepcao_gps.h"
+#include "screens/menu/desligar.h"
+#include "screens/menu/menu.h"
 #include "screens/wizard/novo_passo1.h"
+#include "util/sistema.h"
 
 namespace {
 
@@ -63,6 +66,14 @@ struct NavegacaoMuda : TNavegacao {
     int cadastrarPiloto() override { return 0; }
     int cadastrarCliente() override { return 0; }
     int cadastrarArea() override { return 0; }
+    void abrirNovoTrabalho() override {}
+    void mostrarTipoBusca() override {}
+    void mostrarConfiguracao(bool) override {}
+    void mostrarImportar() override {}
+    void mostrarExportar() override {}
+    void mostrarUpgrade() override {}
+    void mostrarDesligar() override {}
+    void sairParaManutencao() override {}
 };
 
 // A touch on a widget, as the operator gives it.
@@ -136,6 +147,9 @@ struct Recepcao {
     TLeituraGPS leitura{estado, fonte};
     DialogosMudos dialogos;
     std::unique_ptr<TLigacaoGPS> ligacao;
+    TEstadoTelas estadoTelas;
+    NavegacaoMuda navegacao;
+    TConsulta listaTrabalhos{dm.tbHardware.nomeConexao()};
 
     Recepcao() {
         dm.iniciar(base.path());
@@ -219,6 +233,17 @@ const Tela telas[] = {
      }},
     {"TfmNovoPasso1", [] { return cadastros().assistente(0); }},
     {"TfmNovoPasso1-trabalho", [] { return cadastros().assistente(2); }},
+    {"TfmMenu",
+     [] {
+         Recepcao& r = recepcao();
+         auto menu = std::make_unique<TfmMenu>(r.dm, r.estado, r.estadoTelas, *r.ligacao, r.dialogos, r.navegacao,
+                                               r.listaTrabalhos);
+         // As after its first showing, without opening the receiver's port.
+         menu->tag = 1;
+         menu->lblVersao->setText(QStringLiteral("Vers\u00e3o: ") + QString::fromStdString(versaoSistema()));
+         return menu;
+     }},
+    {"TfmDesligar", [] { return std::make_unique<TfmDesligar>(recepcao().dm, [] {}); }},
 };
 
 } // namespace

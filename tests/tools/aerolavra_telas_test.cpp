@@ -29,6 +29,8 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmCadastroAviao", {560, 326}},
         {"TfmNovoPasso1", {778, 433}},
         {"TfmNovoPasso1-trabalho", {778, 433}},
+        {"TfmMenu", {567, 495}},
+        {"TfmDesligar", {480, 260}},
     };
     teste::PastaTemporaria pasta;
     const QString destino = QString::fromStdString((pasta / "telas").string()); // made by the tool

@@ -58,6 +58,20 @@ public:
     virtual int cadastrarPiloto() = 0;
     virtual int cadastrarCliente() = 0;
     virtual int cadastrarArea() = 0;
+    // The new-job wizard.
+    virtual void abrirNovoTrabalho() = 0;
+    // The job browser's search-order chooser; the shared job list is open on its first row.
+    virtual void mostrarTipoBusca() = 0;
+    // The settings screen over the settings row, which the caller has put in edit mode; with
+    // `abrirInstalacao` the installation screen opens above it at once.
+    virtual void mostrarConfiguracao(bool abrirInstalacao) = 0;
+    virtual void mostrarImportar() = 0;
+    virtual void mostrarExportar() = 0;
+    virtual void mostrarUpgrade() = 0;
+    // The power-off screen.
+    virtual void mostrarDesligar() = 0;
+    // F8 on the menu: the maintenance exit, at once.
+    virtual void sairParaManutencao() = 0;
 };
 
 } // namespace aerolavra

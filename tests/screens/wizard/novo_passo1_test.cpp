@@ -6,7 +6,7 @@
 #include "apoio/telas.h"
 #include "records/banco_teste.h"
 #include "screens/forms/cadastros.h"
-#include "screens/wizard/navegacao_falsa.h"
+#include "apoio/navegacao_falsa.h"
 #include "screens/wizard/novo_passo1.h"
 
 namespace aerolavra::teste {
@@ -52,7 +52,7 @@ protected:
     TEstadoTelas telas;
     TEstadoGravacao gravacao;
     TDialogosRoteiro dialogos;
-    NavegacaoFalsa navegacao;
+    TNavegacaoFalsa navegacao;
     TfmCadastroAviao fmAviao{dm, dialogos};
     TfmCadastroPiloto fmPiloto{dm, dialogos};
     TfmCadastroCliente fmCliente{dm, dialogos};

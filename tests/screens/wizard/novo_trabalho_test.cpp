@@ -4,7 +4,7 @@
 
 #include "apoio/dialogos_roteiro.h"
 #include "records/banco_teste.h"
-#include "screens/wizard/navegacao_falsa.h"
+#include "apoio/navegacao_falsa.h"
 #include "screens/wizard/novo_trabalho.h"
 
 namespace aerolavra::teste {
@@ -43,7 +43,7 @@ protected:
     TEstadoTelas telas;
     TEstadoGravacao gravacao;
     TDialogosRoteiro dialogos;
-    NavegacaoFalsa navegacao;
+    TNavegacaoFalsa navegacao;
     TNovoTrabalho assistente{dm, telas, gravacao, dialogos, navegacao};
 };
 
