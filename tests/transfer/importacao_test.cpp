@@ -18,7 +18,7 @@ constexpr const char* dataZDA = "$GPZDA,201530.00,04,07,2002,00,00,,,,,,1";
 TEST_F(Importacao, aFileBecomesAJobWithItsPhaseAndItsTrackFile) {
     // The client and its area are known here; the pilot and the aircraft are not.
     executar("INSERT INTO Cliente (IdCliente, Nome) VALUES (3, 'Fazenda São José')");
-    executar("INSERT INTO Area (IdArea, IdCliente, Descricao) VALUES (8, 3, 'Talhão 7')");
+    executar("INSERT INTO Area (IdArea, IdCliente, Descricao) VALUES (8, 3, 'Sede Norte')");
     executar("INSERT INTO Trabalho (IdTrabalho) VALUES (40)");
     const fs::path arquivo = pasta / "pendrive" / "voo.rtv";
     fs::create_directories(arquivo.parent_path());
@@ -31,12 +31,12 @@ TEST_F(Importacao, aFileBecomesAJobWithItsPhaseAndItsTrackFile) {
 
     EXPECT_EQ(contar("Cliente"), 1);
     EXPECT_EQ(contar("Area"), 1);
-    EXPECT_EQ(valor("SELECT Nome || '/' || DAC FROM Piloto").toString(), QStringLiteral("João Batista/10452"));
-    EXPECT_EQ(valor("SELECT Aviao || '/' || Prefixo FROM Aviao").toString(), QStringLiteral("Agrícola 300/PP-AER"));
+    EXPECT_EQ(valor("SELECT Nome || '/' || DAC FROM Piloto").toString(), QStringLiteral("Maria Lúcia/88120"));
+    EXPECT_EQ(valor("SELECT Aviao || '/' || Prefixo FROM Aviao").toString(), QStringLiteral("Monomotor/PR-TST"));
     EXPECT_EQ(valor("SELECT IdArea || '/' || IdAviao || '/' || IdPiloto || '/' || Produto || '/' || Vasao || '/' ||"
                     " IdTipoVasao || '/' || LarguraFaixa FROM Trabalho WHERE IdTrabalho = 41")
                   .toString(),
-              QStringLiteral("8/1/1/Fungicida/40/1/18.5"));
+              QStringLiteral("8/1/1/Herbicida/30/2/18.5"));
     EXPECT_EQ(valor("SELECT IdFaseTrabalho || '/' || IdTrabalho || '/' || Idaviao || '/' || IdPiloto || '/' || Data"
                     " FROM FaseTrabalho")
                   .toString(),

@@ -43,18 +43,21 @@ protected:
         ASSERT_TRUE(arquivo.sincronizar());
     }
 
+    // Windows-1252 texts, and a width written with the comma as the panel shows it.
     static CabecalhoTrabalho cabecalho() {
-        return {"Fazenda S\xE3o Jos\xE9",
-                "Talh\xE3o 7",
-                "Jo\xE3o Batista",
-                "10452",
-                "Agr\xED"
-                "cola 300",
-                "PP-AER",
-                "Fungicida",
-                "40",
-                "1",
-                "18,5"};
+        CabecalhoTrabalho c;
+        c.cliente = "Fazenda S\xE3o Jos\xE9";
+        c.area = "Sede Norte";
+        c.piloto = "Maria L\xFA"
+                   "cia";
+        c.dac = "88120";
+        c.aviao = "Monomotor";
+        c.prefixo = "PR-TST";
+        c.produto = "Herbicida";
+        c.vasao = "30";
+        c.tipoVasao = "2";
+        c.larguraFaixa = "18,5";
+        return c;
     }
 
     // Every file under a folder, by its path relative to it.
