@@ -13,6 +13,7 @@
 #include "app/principal.h"
 #include "platform/sistema_qt.h"
 #include "records/banco.h"
+#include "records/trava_banco.h"
 #include "screens/base/dialogos_tela.h"
 #include "screens/base/formatos.h"
 #include "screens/base/mensagens.h"
@@ -160,25 +161,32 @@ void TAplicacao::iniciar() {
 }
 
 bool TAplicacao::abrirBanco() {
+    QString texto;
     try {
+        // The folder is this program's for as long as it runs: a second program on it would see
+        // its database renamed away by this one's compaction.
+        travaBanco_ = std::make_unique<TTravaBanco>(pastaBase_);
+        travaBanco_->exigir();
         dmTabelas_->iniciar(pastaBase_);
         conferirEscrita(pastaBase_);
         return true;
+    } catch (const ErroBancoEmUso& erro) {
+        texto = erro.aviso() + QStringLiteral("\r\n\r\n");
     } catch (const std::exception& erro) {
-        dmTabelas_->desconectar();
         const QString caminho = caminhoBanco(pastaBase_);
-        QString texto = QStringLiteral("N\u00e3o foi poss\u00edvel abrir o banco de dados\r\n") + caminho +
-                        QStringLiteral("\r\n") + QString::fromUtf8(erro.what()) + QStringLiteral("\r\n\r\n");
+        texto = QStringLiteral("N\u00e3o foi poss\u00edvel abrir o banco de dados\r\n") + caminho +
+                QStringLiteral("\r\n") + QString::fromUtf8(erro.what()) + QStringLiteral("\r\n\r\n");
         if (QFileInfo::exists(caminho)) {
             texto += QStringLiteral("O arquivo foi mantido como estava. ");
         }
-        texto += QStringLiteral("O programa ser\u00e1 encerrado.");
-        escreverErro(textoExibido(texto));
-        codigoSaida_ = 1;
-        dialogos_->aviso(texto);
-        sair(1);
-        return false;
     }
+    dmTabelas_->desconectar();
+    texto += QStringLiteral("O programa ser\u00e1 encerrado.");
+    escreverErro(textoExibido(texto));
+    codigoSaida_ = 1;
+    dialogos_->aviso(texto);
+    sair(1);
+    return false;
 }
 
 void TAplicacao::sair(int codigo) {

@@ -19,6 +19,7 @@
 #include "platform/fonte_leitura_banco.h"
 #include "platform/ligacao_gps.h"
 #include "records/dm_tabelas.h"
+#include "records/trava_banco.h"
 #include "screens/base/navegacao.h"
 
 namespace aerolavra {
@@ -115,6 +116,7 @@ private:
 
     // Screens belong to the main window, which goes first when the program ends.
     std::unique_ptr<TfmPrincipal> fmPrincipal_;
+    std::unique_ptr<TTravaBanco> travaBanco_; // held from start-up to the end
     std::unique_ptr<TdmTabelas> dmTabelas_;
     std::unique_ptr<TEstadoGravacao> estadoGravacao_;
     std::unique_ptr<TEstadoTelas> estadoTelas_;
