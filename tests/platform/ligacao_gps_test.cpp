@@ -9,9 +9,11 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "apoio/arquivos.h"
 #include "apoio/dialogos_roteiro.h"
 #include "platform/fonte_leitura_banco.h"
 #include "platform/ligacao_gps.h"
@@ -68,6 +70,15 @@ protected:
         receptor_ = ::open(ponta.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         ASSERT_GE(receptor_, 0);
         definir("PortaGPS", porta);
+    }
+
+    // The receiver unplugged: the far end of the pair goes away, and with it the device behind
+    // the COM link.
+    void desligarReceptor() {
+        ::close(receptor_);
+        receptor_ = -1;
+        socat_.kill();
+        ASSERT_TRUE(socat_.waitForFinished(5000));
     }
 
     void definir(const char* campo, const QVariant& valor) {
@@ -209,15 +220,50 @@ TEST_F(LigacaoGPS, portThatCannotBeOpenedIsReportedWithTheDeviceTried) {
     ASSERT_EQ(dialogos.avisos.size(), 1u);
     EXPECT_EQ(dialogos.avisos[0], aviso + "Specified device not found (" + dispositivos() + "/COM3).");
 
-    // Something there that is no serial port.
+    // Something there that is no serial port: the number and the text are those of one error,
+    // whether the device refuses to open (a folder) or opens but takes no line settings (a file).
     ASSERT_TRUE(QDir().mkpath(dispositivos() + "/COM4"));
-    definir("PortaGPS", 4);
+    gravarArquivo((dispositivos() + "/COM2").toStdString(), "não é uma porta\n");
+    const std::pair<int, int> casos[] = {{4, EISDIR}, {2, ENOTTY}};
+    for (const auto& [porta, erro] : casos) {
+        dialogos.avisos.clear();
+        definir("PortaGPS", porta);
+        ligacao.configurarVaCom();
+        EXPECT_FALSE(ligacao.abrirVaCom()) << porta;
+        ASSERT_EQ(dialogos.avisos.size(), 1u) << porta;
+        EXPECT_EQ(dialogos.avisos[0].toStdString(),
+                  (aviso + "Can't open specified device " + dispositivos() + "/COM" + QString::number(porta) +
+                   " (Error " + QString::number(erro) + ", " + QString::fromLocal8Bit(std::strerror(erro)) + ")")
+                      .toStdString());
+    }
+}
+
+TEST_F(LigacaoGPS, receiverUnpluggedAndPluggedBackIsReadAgainWithoutANotice) {
+    ligarReceptor(1);
     ligacao.configurarVaCom();
-    EXPECT_FALSE(ligacao.abrirVaCom());
-    ASSERT_EQ(dialogos.avisos.size(), 2u);
-    EXPECT_EQ(dialogos.avisos[1], aviso + "Can't open specified device " + dispositivos() + "/COM4 (Error " +
-                                      QString::number(EISDIR) + ", " + QString::fromLocal8Bit(std::strerror(EISDIR)) +
-                                      ")");
+    ASSERT_TRUE(ligacao.abrirVaCom());
+    enviar(fixo + "\r\n");
+    ASSERT_TRUE(esperar([&] { return leitura.ultimas().size() == 1; }));
+
+    desligarReceptor();
+    // The port is closed once the device is gone; the watchdog goes on and shows the silence.
+    ASSERT_TRUE(esperar([&] { return !ligacao.vaCom.aberto(); }));
+    EXPECT_TRUE(ligacao.ttConfereSinal.isActive());
+    ASSERT_TRUE(esperar([&] { return ouvinte.titulo == "Sem conexao"; }));
+    EXPECT_EQ(ouvinte.sinalTrabalho, "Sem conexao");
+    // Tries while the device is away say nothing.
+    for (int i = 0; i < 3; ++i) {
+        ligacao.ttConfereSinalTimer();
+    }
+    EXPECT_FALSE(ligacao.vaCom.aberto());
+
+    // Plugged back behind the same link: read again, with no call from any screen.
+    ligarReceptor(1);
+    enviar(fixo + "\r\n");
+    ASSERT_TRUE(esperar([&] { return ouvinte.titulo == "GPS"; }));
+    EXPECT_EQ(leitura.ultimas().size(), 2u);
+    EXPECT_TRUE(ligacao.vaCom.aberto());
+    EXPECT_TRUE(dialogos.avisos.empty()) << dialogos.avisos.front().toStdString();
 }
 
 TEST_F(LigacaoGPS, changingThePortClosesTheLinkAndStopsTheWatchdog) {
