@@ -3,6 +3,7 @@
 // row of the table below: its file name and how to make it ready for the picture.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "screens/base/mensagens.h"
 #include "screens/base/teclado.h"
 #include "screens/gps/recepcao_gps.h"
+#include "screens/settings/configuracao.h"
 
 namespace {
 
@@ -68,6 +70,38 @@ Recepcao& recepcao() {
     return *contextoRecepcao;
 }
 
+// The settings screens over the reception screen's database and link, with the valve read open
+// from a file (never the machine's own ports), going nowhere.
+struct NavegacaoMuda : TNavegacao {
+    void abrirTrabalho(const TAberturaTrabalho&) override {}
+    void mostrarRecepcaoGPS() override {}
+    void mostrarLimpeza(bool) override {}
+};
+struct Ajustes {
+    NavegacaoMuda navegacao;
+    TfmInstalacao instalacao;
+    explicit Ajustes(Recepcao& r) : instalacao(r.dm, *r.ligacao, r.dialogos, navegacao) {
+        const QString valvula = r.base.filePath(QStringLiteral("valvula"));
+        QFile arquivo(valvula);
+        if (arquivo.open(QIODevice::WriteOnly)) {
+            arquivo.write("0x78");
+        }
+        qputenv("AEROLAVRA_SENSOR", valvula.toLocal8Bit());
+        r.dm.tbHardware.primeiro();
+        r.dm.tbHardware.editar();
+        r.dm.tbHardware.definirCampo(QStringLiteral("RumoMagnetico"), -21);
+        r.dm.tbHardware.definirCampo(QStringLiteral("LivreNumero1"), 2);
+    }
+};
+std::unique_ptr<Ajustes> contextoAjustes;
+
+Ajustes& ajustes() {
+    if (!contextoAjustes) {
+        contextoAjustes = std::make_unique<Ajustes>(recepcao());
+    }
+    return *contextoAjustes;
+}
+
 const Tela telas[] = {
     {"TfmMensagemAviso",
      [] {
@@ -97,6 +131,16 @@ const Tela telas[] = {
          // The title follows the fixes received while the screen is there.
          r.leitura.acrescentar("$GPGGA,123521,2230.1246,S,04715.5702,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
          return tela;
+     }},
+    {"TfmConfiguracao",
+     [] {
+         return std::make_unique<TfmConfiguracao>(recepcao().dm, recepcao().dialogos, ajustes().navegacao,
+                                                  ajustes().instalacao);
+     }},
+    {"TfmInstalacao",
+     [] {
+         Recepcao& r = recepcao();
+         return std::make_unique<TfmInstalacao>(r.dm, *r.ligacao, r.dialogos, ajustes().navegacao);
      }},
     {"TfmTeclado-numerico",
      [] {
@@ -141,6 +185,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s %dx%d\n", qPrintable(arquivo), imagem.width(), imagem.height());
     }
+    contextoAjustes.reset();
     contextoRecepcao.reset();
     return falhas == 0 ? 0 : 1;
 }

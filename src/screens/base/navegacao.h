@@ -38,6 +38,9 @@ public:
     virtual void abrirTrabalho(const TAberturaTrabalho& abertura) = 0;
     // The GPS reception screen.
     virtual void mostrarRecepcaoGPS() = 0;
+    // The clean-up of the jobs only, or with `limparTudo` of all the records; the operator has
+    // already confirmed it.
+    virtual void mostrarLimpeza(bool limparTudo) = 0;
 };
 
 } // namespace aerolavra
