@@ -22,6 +22,8 @@
 #include "screens/gps/recepcao_gps.h"
 #include "screens/menu/desligar.h"
 #include "screens/menu/menu.h"
+#include "screens/settings/configuracao.h"
+#include "screens/settings/instalacao.h"
 #include "screens/wizard/novo_passo1.h"
 #include "util/sistema.h"
 
@@ -97,14 +99,14 @@ TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
     fmMenu_ = new TfmMenu(dm, *estadoGravacao_, *estadoTelas_, *ligacaoGPS_, *dialogos_, *this, *qrListaTrabalhos_,
                           principal);
     // TfmTrabalho (src/screens/job): made here.
-    // TfmInstalacao (src/screens/settings): made here.
+    fmInstalacao_ = new TfmInstalacao(dm, *ligacaoGPS_, *dialogos_, *this, principal);
     fmRecepcaoGPS_ = new TfmRecepcaoGPS(dm, *leituraGPS_, *ligacaoGPS_, principal);
     fmNovoPasso1_ = new TfmNovoPasso1(dm, *estadoTelas_, *estadoGravacao_, *dialogos_, *this, principal);
     fmCadastroPiloto_ = new TfmCadastroPiloto(dm, *dialogos_, principal);
     fmCadastroAviao_ = new TfmCadastroAviao(dm, *dialogos_, principal);
     fmCadastroCliente_ = new TfmCadastroCliente(dm, *dialogos_, principal);
     fmCadastroArea_ = new TfmCadastroArea(dm, *dialogos_, principal);
-    // TfmConfiguracao (src/screens/settings): made here.
+    fmConfiguracao_ = new TfmConfiguracao(dm, *dialogos_, *this, *fmInstalacao_, principal);
     // TfmLocalizarTrabalho (the job list and track loading): made here.
     // TfmVisualizarTrabalho (the job viewer): made here.
     // TfmGerenciador (the import screen): made here.
@@ -291,11 +293,13 @@ void TAplicacao::mostrarTipoBusca() {
 }
 
 void TAplicacao::mostrarConfiguracao(bool abrirInstalacao) {
-    // TfmConfiguracao: set its abrirInstalacao and show it.
-    // Without the settings screen, a failed opening of the link at start-up has shown its own notice.
-    if (!abrirInstalacao) {
-        indisponivel(QStringLiteral("Configura\u00e7\u00f5es"));
-    }
+    fmConfiguracao_->abrirInstalacao = abrirInstalacao;
+    fmConfiguracao_->exec();
+}
+
+void TAplicacao::mostrarLimpeza(bool) {
+    // TfmLimpeza: set the scope and show it.
+    indisponivel(QStringLiteral("Limpeza"));
 }
 
 void TAplicacao::mostrarImportar() {

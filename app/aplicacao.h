@@ -30,6 +30,8 @@ class TfmCadastroArea;
 class TfmCadastroAviao;
 class TfmCadastroCliente;
 class TfmCadastroPiloto;
+class TfmConfiguracao;
+class TfmInstalacao;
 class TfmDesligar;
 class TfmMensagemAviso;
 class TfmMensagemConfirmacao;
@@ -94,6 +96,7 @@ public:
     void mostrarUpgrade() override;
     void mostrarDesligar() override;
     void sairParaManutencao() override;
+    void mostrarLimpeza(bool limparTudo) override;
 
     TfmPrincipal& principal() { return *fmPrincipal_; }
     TfmMenu& menu() { return *fmMenu_; }
@@ -132,12 +135,14 @@ private:
     TfmMensagemAviso* fmMensagemAviso_ = nullptr;
     TfmTeclado* fmTeclado_ = nullptr;
     TfmMenu* fmMenu_ = nullptr;
+    TfmInstalacao* fmInstalacao_ = nullptr;
     TfmRecepcaoGPS* fmRecepcaoGPS_ = nullptr;
     TfmNovoPasso1* fmNovoPasso1_ = nullptr;
     TfmCadastroPiloto* fmCadastroPiloto_ = nullptr;
     TfmCadastroAviao* fmCadastroAviao_ = nullptr;
     TfmCadastroCliente* fmCadastroCliente_ = nullptr;
     TfmCadastroArea* fmCadastroArea_ = nullptr;
+    TfmConfiguracao* fmConfiguracao_ = nullptr;
     TfmDesligar* fmDesligar_ = nullptr;
 };
 

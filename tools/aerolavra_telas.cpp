@@ -3,6 +3,7 @@
 // row of the table below: its file name and how to make it ready for the picture.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSqlQuery>
@@ -22,6 +23,7 @@
 #include "screens/gps/recepcao_gps.h"
 #include "screens/menu/desligar.h"
 #include "screens/menu/menu.h"
+#include "screens/settings/configuracao.h"
 #include "screens/wizard/novo_passo1.h"
 #include "util/sistema.h"
 
@@ -59,22 +61,6 @@ struct DialogosDigitados : DialogosMudos {
 };
 
 // No screen of another group is opened for a picture.
-struct NavegacaoMuda : TNavegacao {
-    void abrirTrabalho(const TAberturaTrabalho&) override {}
-    void mostrarRecepcaoGPS() override {}
-    int cadastrarAviao() override { return 0; }
-    int cadastrarPiloto() override { return 0; }
-    int cadastrarCliente() override { return 0; }
-    int cadastrarArea() override { return 0; }
-    void abrirNovoTrabalho() override {}
-    void mostrarTipoBusca() override {}
-    void mostrarConfiguracao(bool) override {}
-    void mostrarImportar() override {}
-    void mostrarExportar() override {}
-    void mostrarUpgrade() override {}
-    void mostrarDesligar() override {}
-    void sairParaManutencao() override {}
-};
 
 // A touch on a widget, as the operator gives it.
 void tocar(QWidget* alvo) {
@@ -93,7 +79,7 @@ struct Cadastros {
     TEstadoTelas telas;
     TEstadoGravacao estado;
     DialogosDigitados dialogos;
-    NavegacaoMuda navegacao;
+    TNavegacaoNula navegacao;
 
     Cadastros() {
         dm.iniciar(base.path());
@@ -148,7 +134,7 @@ struct Recepcao {
     DialogosMudos dialogos;
     std::unique_ptr<TLigacaoGPS> ligacao;
     TEstadoTelas estadoTelas;
-    NavegacaoMuda navegacao;
+    TNavegacaoNula navegacao;
     TConsulta listaTrabalhos{dm.tbHardware.nomeConexao()};
 
     Recepcao() {
@@ -169,6 +155,33 @@ Recepcao& recepcao() {
         contextoRecepcao = std::make_unique<Recepcao>();
     }
     return *contextoRecepcao;
+}
+
+// The settings screens over the reception screen's database and link, with the valve read open
+// from a file (never the machine's own ports), going nowhere.
+struct Ajustes {
+    TNavegacaoNula navegacao;
+    TfmInstalacao instalacao;
+    explicit Ajustes(Recepcao& r) : instalacao(r.dm, *r.ligacao, r.dialogos, navegacao) {
+        const QString valvula = r.base.filePath(QStringLiteral("valvula"));
+        QFile arquivo(valvula);
+        if (arquivo.open(QIODevice::WriteOnly)) {
+            arquivo.write("0x78");
+        }
+        qputenv("AEROLAVRA_SENSOR", valvula.toLocal8Bit());
+        r.dm.tbHardware.primeiro();
+        r.dm.tbHardware.editar();
+        r.dm.tbHardware.definirCampo(QStringLiteral("RumoMagnetico"), -21);
+        r.dm.tbHardware.definirCampo(QStringLiteral("LivreNumero1"), 2);
+    }
+};
+std::unique_ptr<Ajustes> contextoAjustes;
+
+Ajustes& ajustes() {
+    if (!contextoAjustes) {
+        contextoAjustes = std::make_unique<Ajustes>(recepcao());
+    }
+    return *contextoAjustes;
 }
 
 const Tela telas[] = {
@@ -200,6 +213,16 @@ const Tela telas[] = {
          // The title follows the fixes received while the screen is there.
          r.leitura.acrescentar("$GPGGA,123521,2230.1246,S,04715.5702,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
          return tela;
+     }},
+    {"TfmConfiguracao",
+     [] {
+         return std::make_unique<TfmConfiguracao>(recepcao().dm, recepcao().dialogos, ajustes().navegacao,
+                                                  ajustes().instalacao);
+     }},
+    {"TfmInstalacao",
+     [] {
+         Recepcao& r = recepcao();
+         return std::make_unique<TfmInstalacao>(r.dm, *r.ligacao, r.dialogos, ajustes().navegacao);
      }},
     {"TfmTeclado-numerico",
      [] {
@@ -280,6 +303,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s %dx%d\n", qPrintable(arquivo), imagem.width(), imagem.height());
     }
+    contextoAjustes.reset();
     contextoRecepcao.reset();
     contextoCadastros.reset();
     return falhas == 0 ? 0 : 1;

@@ -76,8 +76,7 @@ TEST(Aplicacao, menuButtonsWithoutTheirScreenSayTheFunctionIsNotAvailableAndCali
 
     quando([&] { return menu.isVisible() && menu.tag == 1; },
            [&] {
-               for (TPainel* botao :
-                    {menu.pnAbrirTrabalho, menu.pnImportar, menu.pnExportar, menu.pnConfiguracoes, menu.pnUpgrade}) {
+               for (TPainel* botao : {menu.pnAbrirTrabalho, menu.pnImportar, menu.pnExportar, menu.pnUpgrade}) {
                    tocarComAviso(botao);
                }
                // Calibration hides the menu, which ends its showing; the program shows it again.
@@ -103,10 +102,9 @@ TEST(Aplicacao, menuButtonsWithoutTheirScreenSayTheFunctionIsNotAvailableAndCali
     const auto indisponivel = [](const char* funcao) {
         return QString::fromUtf8("A função \"%1\" ainda não está disponível.").arg(QString::fromUtf8(funcao));
     };
-    EXPECT_EQ(avisos,
-              (std::vector<QString>{QString::fromUtf8("Não existe nenhum trabalho"),
-                                    indisponivel("Importar do Pen-drive"), indisponivel("Exportar p/ o Pen-drive"),
-                                    indisponivel("Configurações"), indisponivel("Upgrade")}));
+    EXPECT_EQ(avisos, (std::vector<QString>{QString::fromUtf8("Não existe nenhum trabalho"),
+                                            indisponivel("Importar do Pen-drive"),
+                                            indisponivel("Exportar p/ o Pen-drive"), indisponivel("Upgrade")}));
     EXPECT_EQ(calibradores, TfmMenu::programasCalibracao);
     EXPECT_TRUE(menuDeVolta);
     EXPECT_EQ(aplicacao.principal().tag, 1);
