@@ -318,6 +318,7 @@ std::string TAtualizador::instalar(const std::string& penDrive, const std::strin
         throw ErroAtualizacao("A pasta de versões não existe: " + instalacao_.pastaVersoes() + ".");
     }
     const TTravaInstalacao trava(instalacao_.raiz());
+    instalacao_.pontoDeTeste = pontoDeTeste;
     instalacao_.limparSobras();
     ponto("inicio");
 
@@ -390,6 +391,7 @@ std::string TAtualizador::instalar(const std::string& penDrive, const std::strin
             }
             ponto("afastado");
         }
+        ponto("antes-de-renomear");
         if (std::rename(temporaria.c_str(), final.c_str()) != 0) {
             const std::string erro = std::strerror(errno);
             if (!afastada.empty() && std::rename(afastada.c_str(), final.c_str()) == 0) {
@@ -428,6 +430,7 @@ std::string TAtualizador::instalar(const std::string& penDrive, const std::strin
 
 std::string TAtualizador::reverter() {
     const TTravaInstalacao trava(instalacao_.raiz());
+    instalacao_.pontoDeTeste = pontoDeTeste;
     instalacao_.limparSobras();
     const auto atual = instalacao_.versaoAtual();
     const auto anterior = instalacao_.versaoAnterior();

@@ -94,10 +94,16 @@ void TInstalacao::apontar(const std::string& link, const std::string& versao) co
         throw ErroAtualizacao("Não foi possível criar o link " + novo + ": " + std::strerror(errno) + ".");
     }
     sincronizarPasta(raiz_);
+    if (pontoDeTeste) {
+        pontoDeTeste("link-criado");
+    }
     if (std::rename(novo.c_str(), caminho.c_str()) != 0) {
         const std::string erro = std::strerror(errno);
         ::unlink(novo.c_str());
         throw ErroAtualizacao("Não foi possível trocar o link " + caminho + ": " + erro + ".");
+    }
+    if (pontoDeTeste) {
+        pontoDeTeste("link-trocado");
     }
     sincronizarPasta(raiz_);
 }

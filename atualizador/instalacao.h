@@ -10,6 +10,7 @@
 // link names a complete version. Names beginning with "." under versoes/ are work in progress
 // of a run that did not finish, and go at the next run.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     // Points the link ("atual" or "anterior") at a version: a new link under a temporary name,
     // flushed, renamed over the old one, the folder flushed. Throws ErroAtualizacao.
     void apontar(const std::string& link, const std::string& versao) const;
+
+    // Called at each named point of a switch; tests stop the process there.
+    std::function<void(std::string_view)> pontoDeTeste;
 
     // Removes what a run that did not finish left behind.
     void limparSobras() const;
