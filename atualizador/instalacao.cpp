@@ -120,6 +120,14 @@ void TInstalacao::limparSobras() const {
     }
 }
 
+// A program started without its base folder set keeps its database and track files beside its
+// executable, inside its version folder: such a folder is never removed.
+static bool guardaDados(const std::filesystem::path& versao) {
+    std::error_code erro;
+    return std::filesystem::exists(versao / "bin/banco", erro) ||
+           std::filesystem::exists(versao / "bin/trabalhos", erro);
+}
+
 void TInstalacao::podar() const {
     const auto atual = versaoAtual();
     const auto anterior = versaoAnterior();
@@ -129,7 +137,7 @@ void TInstalacao::podar() const {
     std::error_code erro;
     for (const auto& entrada : std::filesystem::directory_iterator(pastaVersoes(), erro)) {
         const std::string nome = entrada.path().filename().string();
-        if (nome != *atual && (!anterior || nome != *anterior)) {
+        if (nome != *atual && (!anterior || nome != *anterior) && !guardaDados(entrada.path())) {
             removerArvore(entrada.path().string());
         }
     }

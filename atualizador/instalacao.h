@@ -39,7 +39,8 @@ public:
 
     // Removes what a run that did not finish left behind.
     void limparSobras() const;
-    // Removes every version but the current and the previous one. Best effort.
+    // Removes every version but the current and the previous one, and any that holds the
+    // operator's data. Best effort.
     void podar() const;
 
 private:

@@ -124,15 +124,17 @@ TEST_F(Atualizacao, installsASignedPackageFromAnyFolderAndKeepsThePreviousVersio
     EXPECT_EQ(nomesEm(raiz / "versoes"), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(passos.back(), "Versão 2 instalada; a versão 1 fica guardada como anterior.");
 
-    // The next one, signed in minisign's older form: only the current and previous versions stay.
+    // The next one, signed in minisign's older form: only the current and previous versions stay,
+    // and an old one holding the data of a program that ran without its base folder.
     fs::remove_all(pen / "pacotes");
+    materializar(raiz / "versoes/0", {{TItem::arquivo, "bin/trabalhos/trabalho1.rtv", "voo"}});
     const auto versao3 = arvoreVersao("3", chave.arquivoPublico());
     pacoteNoPen(versao3, &chave, "", false);
     EXPECT_EQ(instalar(), "3");
     EXPECT_EQ(alvo("atual"), "versoes/3");
     EXPECT_EQ(alvo("anterior"), "versoes/2");
     EXPECT_EQ(retratoArvore(raiz / "versoes/3"), retratoEsperado(versao3));
-    EXPECT_EQ(nomesEm(raiz / "versoes"), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(nomesEm(raiz / "versoes"), (std::vector<std::string>{"0", "2", "3"}));
 }
 
 TEST_F(Atualizacao, refusedPackagesChangeNothingAndWriteNothingOutside) {
