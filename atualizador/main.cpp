@@ -32,6 +32,7 @@ constexpr const char* uso = "uso: aerolavra-atualizar VERSÃO PENDRIVE [--proces
                             "        --raiz PASTA     a instalação (normalmente a que contém este programa)\n"
                             "        --sem-tela       só escreve os passos, sem janela\n";
 
+#ifdef AEROLAVRA_ATUALIZADOR_TELA
 bool temTela() {
     for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* valor = std::getenv(variavel);
@@ -54,6 +55,7 @@ std::string comQuebras(const std::string& texto, const char* quebra) {
     }
     return resultado;
 }
+#endif
 
 } // namespace
 

@@ -29,6 +29,7 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmCadastroAviao", {560, 326}},
         {"TfmNovoPasso1", {778, 433}},
         {"TfmNovoPasso1-trabalho", {778, 433}},
+        {"TfmAtualizacao", {800, 600}},
     };
     teste::PastaTemporaria pasta;
     const QString destino = QString::fromStdString((pasta / "telas").string()); // made by the tool
