@@ -144,17 +144,6 @@ std::string nomeTemporario(const std::string& pasta, const std::string& prefixo,
     return modelo;
 }
 
-void sincronizar(const std::string& pasta) {
-    const int descritor = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool gravado = descritor >= 0 && ::fsync(descritor) == 0;
-    if (descritor >= 0) {
-        ::close(descritor);
-    }
-    if (!gravado) {
-        throw ErroAtualizacao("Não foi possível gravar no disco a pasta " + pasta + ".");
-    }
-}
-
 std::string versaoDoPacote(const std::string& pasta) {
     const std::string caminho = pasta + "/VERSAO";
     if (!ehArquivo(caminho)) {
@@ -400,7 +389,7 @@ std::string TAtualizador::instalar(const std::string& penDrive, const std::strin
             throw ErroAtualizacao("Não foi possível criar a pasta " + final + ": " + erro + ".");
         }
         temporaria.clear();
-        sincronizar(versoes);
+        sincronizarPasta(versoes);
         ponto("renomeado");
 
         passo("Trocando para a versão " + versao);
@@ -485,11 +474,17 @@ void TAtualizador::encerrar(pid_t processo) {
     }
     // Only the program of this installation is ever ended.
     std::error_code erro;
-    const std::string versoes = fs::weakly_canonical(instalacao_.pastaVersoes(), erro).string() + "/";
-    const fs::path relativo =
-        executavel.starts_with(versoes) ? fs::path(executavel.substr(versoes.size())) : fs::path();
-    const auto partes = std::vector<fs::path>(relativo.begin(), relativo.end());
-    if (partes.size() != 3 || partes[1] != "bin" || partes[2] != "aerolavra") {
+    bool doPrograma;
+    if (programaForaDeVersoes.empty()) {
+        const std::string versoes = fs::weakly_canonical(instalacao_.pastaVersoes(), erro).string() + "/";
+        const fs::path relativo =
+            executavel.starts_with(versoes) ? fs::path(executavel.substr(versoes.size())) : fs::path();
+        const auto partes = std::vector<fs::path>(relativo.begin(), relativo.end());
+        doPrograma = partes.size() == 3 && partes[1] == "bin" && partes[2] == "aerolavra";
+    } else {
+        doPrograma = executavel == fs::weakly_canonical(programaForaDeVersoes, erro).string();
+    }
+    if (!doPrograma) {
         throw ErroAtualizacao("O processo " + numero + " (" + executavel +
                               ") não é o Aerolavra desta instalação e não foi encerrado.");
     }
@@ -521,7 +516,8 @@ void TAtualizador::reiniciarPrograma(const std::optional<pid_t>& processo, const
         return;
     }
     encerrar(*processo);
-    const std::string programa = instalacao_.raiz() + "/atual/bin/aerolavra";
+    const std::string programa =
+        programaForaDeVersoes.empty() ? instalacao_.raiz() + "/atual/bin/aerolavra" : programaForaDeVersoes;
     passo("Iniciando o Aerolavra: " + programa);
     if (!iniciarPrograma(programa, {})) {
         throw ErroAtualizacao("Não foi possível iniciar o Aerolavra (" + programa + ").");

@@ -61,6 +61,10 @@ public:
     std::function<int(const std::vector<std::string>&)> executar;
     // How long an ended program may take to go before it is killed.
     int esperaEncerramentoMs = 20000;
+    // Where the program is not installed in a folder of versions: the program beside the updater,
+    // the only one ended and started again. Empty: <raiz>/atual/bin/aerolavra, and a process
+    // running any version of the installation.
+    std::string programaForaDeVersoes;
 
     // Installs the one package on the pen-drive and makes it the current version. Returns the
     // new version. Throws ErroAtualizacao (nothing changed) when the package is refused.

@@ -18,6 +18,13 @@ namespace {
 
 constexpr std::string_view prefixoVersoes = "versoes/";
 
+bool ehPasta(const std::string& caminho) {
+    struct stat info {};
+    return ::lstat(caminho.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
 void sincronizarPasta(const std::string& pasta) {
     const int descritor = ::open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descritor < 0 || ::fsync(descritor) != 0) {
@@ -29,13 +36,6 @@ void sincronizarPasta(const std::string& pasta) {
     }
     ::close(descritor);
 }
-
-bool ehPasta(const std::string& caminho) {
-    struct stat info {};
-    return ::lstat(caminho.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-} // namespace
 
 bool versaoValida(std::string_view versao) {
     if (versao.empty() || versao.size() > 64 || versao.front() == '.') {

@@ -49,6 +49,9 @@ private:
     std::string raiz_;
 };
 
+// Flushes a folder's entries to the disk. Throws ErroAtualizacao.
+void sincronizarPasta(const std::string& pasta);
+
 // A version name as a package may give it: letters, digits, ".", "_", "+", "-", at most 64, not
 // beginning with "." (those are the work folders).
 bool versaoValida(std::string_view versao);

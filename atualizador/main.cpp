@@ -106,17 +106,18 @@ int main(int argc, char** argv) {
 #endif
     };
 
-    if (raiz.empty()) {
-        avisar("A atualização não foi feita: o atualizador não está instalado numa pasta de versões "
-               "(<raiz>/versoes/<versão>/bin).",
-               true);
-        return 1;
-    }
     TAtualizador atualizador(TInstalacao(raiz), raiz + "/atual/share/aerolavra/aerolavra.pub");
     atualizador.relatar = relatar;
 
     bool concluido = false;
     try {
+        if (raiz.empty()) {
+            // Nothing can be installed, but the program that gave up its database for this one
+            // comes back: the one beside the updater.
+            atualizador.programaForaDeVersoes = std::filesystem::path(executavel).parent_path().string() + "/aerolavra";
+            throw ErroAtualizacao(
+                "O Aerolavra não está instalado numa pasta de versões (<raiz>/versoes/<versão>/bin).");
+        }
         if (opcoes->reverter) {
             const std::string versao = atualizador.reverter();
             avisar("O Aerolavra voltou para a versão " + versao + ".", false);

@@ -480,6 +480,22 @@ TEST_F(EncerramentoPrograma, neverEndsAProcessThatIsNotTheProgram) {
     EXPECT_TRUE(iniciados.empty());
 }
 
+TEST_F(EncerramentoPrograma, outsideAFolderOfVersionsOnlyTheProgramBesideTheUpdaterIsEnded) {
+    const fs::path aoLado = pasta / "usr/bin/aerolavra";
+    fs::create_directories(aoLado.parent_path());
+    fs::copy_file("/bin/sleep", aoLado);
+    const pid_t deVersao = iniciar(raiz / "atual/bin/aerolavra");
+    const pid_t programa = iniciar(aoLado);
+
+    TAtualizador atualizador = atualizadorRegistrado();
+    atualizador.programaForaDeVersoes = aoLado.string();
+    EXPECT_THROW(atualizador.reiniciarPrograma(deVersao, ""), ErroAtualizacao);
+    atualizador.reiniciarPrograma(programa, "");
+    EXPECT_EQ(sinalDoFim(deVersao), 0);
+    EXPECT_EQ(sinalDoFim(programa), SIGTERM);
+    EXPECT_EQ(iniciados, std::vector<std::string>{aoLado.string()});
+}
+
 TEST_F(EncerramentoPrograma, underItsUnitTheServiceManagerRestartsTheProgram) {
     const pid_t programa = iniciar(raiz / "atual/bin/aerolavra");
     atualizadorRegistrado().reiniciarPrograma(programa, "aerolavra.service");
