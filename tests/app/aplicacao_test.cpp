@@ -56,6 +56,8 @@ TEST(Aplicacao, menuButtonsWithoutTheirScreenSayTheFunctionIsNotAvailableAndCali
         QSqlQuery(dm.adoConexao()).exec("UPDATE Hardware SET PortaGPS = 5"); // no receiver port to open
     }
 
+    // No pen-drive plugged in, whatever the machine has mounted.
+    qputenv("AEROLAVRA_PENDRIVE", (base + "/sem-pendrive").toLocal8Bit());
     TAplicacao aplicacao(base);
     TfmMenu& menu = aplicacao.menu();
     auto* aviso = aplicacao.principal().findChild<TfmMensagemAviso*>();
@@ -102,9 +104,10 @@ TEST(Aplicacao, menuButtonsWithoutTheirScreenSayTheFunctionIsNotAvailableAndCali
     const auto indisponivel = [](const char* funcao) {
         return QString::fromUtf8("A função \"%1\" ainda não está disponível.").arg(QString::fromUtf8(funcao));
     };
-    EXPECT_EQ(avisos, (std::vector<QString>{QString::fromUtf8("Não existe nenhum trabalho"),
-                                            indisponivel("Importar do Pen-drive"),
-                                            indisponivel("Exportar p/ o Pen-drive"), indisponivel("Upgrade")}));
+    EXPECT_EQ(avisos,
+              (std::vector<QString>{QString::fromUtf8("Não existe nenhum trabalho"),
+                                    indisponivel("Importar do Pen-drive"), indisponivel("Exportar p/ o Pen-drive"),
+                                    QString::fromUtf8("Não foi encontrado o pen-drive")}));
     EXPECT_EQ(calibradores, TfmMenu::programasCalibracao);
     EXPECT_TRUE(menuDeVolta);
     EXPECT_EQ(aplicacao.principal().tag, 1);

@@ -33,6 +33,7 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmNovoPasso1-trabalho", {778, 433}},
         {"TfmMenu", {567, 495}},
         {"TfmDesligar", {480, 260}},
+        {"TfmAtualizacao", {800, 600}},
     };
     teste::PastaTemporaria pasta;
     const QString destino = QString::fromStdString((pasta / "telas").string()); // made by the tool
