@@ -23,6 +23,17 @@ struct TAberturaTrabalho {
     std::int64_t idTrabalho = 0;
 };
 
+// The values a new job starts with when it is started from "Go to": the earlier job's.
+struct TValoresIniciais {
+    QString produto;
+    int idArea = 0;
+    int idAviao = 0;
+    int idPiloto = 0;
+    int idTipoVasao = 0;
+    double larguraFaixa = 0;
+    double vasao = 0;
+};
+
 // Process-wide state of the screens, owned by the application object.
 struct TEstadoTelas {
     bool modoNavegacao = false;          // the next job screen guides to an earlier job's points
@@ -38,6 +49,14 @@ public:
     virtual void abrirTrabalho(const TAberturaTrabalho& abertura) = 0;
     // The GPS reception screen.
     virtual void mostrarRecepcaoGPS() = 0;
+    // The job viewer on a job of the shared job list, which stands on it: its track is loaded
+    // (the wait screen meanwhile) and the viewer shown, with "Copiar" only when `permitirSalvar`.
+    // A missing track file is told and shows nothing.
+    virtual void visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) = 0;
+    // "Go to": the receiver's link is opened and, when it opens, the new-job wizard is shown with
+    // `valores` instead of the newest job's. modoNavegacao, pontosGoto and the earlier track are
+    // already in place.
+    virtual void novoTrabalhoGoto(const TValoresIniciais& valores) = 0;
 };
 
 } // namespace aerolavra
