@@ -2,6 +2,7 @@
 // that live in files of their own because they need the Qt layers.
 #pragma once
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,9 +17,21 @@ inline int erroUso(const std::string& mensagem) {
     return saidaUso;
 }
 
+// Whether a display server is there for the commands that draw with GL.
+inline bool temTela() {
+    for (const char* variavel : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* valor = std::getenv(variavel);
+        if (valor != nullptr && *valor != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Each takes the arguments after its own name.
 int comandoBanco(const std::vector<std::string>& args);
 int comandoMapa(const std::vector<std::string>& args);
 int comandoGravar(const std::vector<std::string>& args);
+int comandoPagina(const std::vector<std::string>& args);
 
 } // namespace aerolavra::rtv
