@@ -1,7 +1,6 @@
 #include "platform/localizar_trabalho.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include "platform/dialogos.h"
 #include "track/arquivo_trabalho.h"
@@ -74,17 +73,12 @@ bool TLocalizarTrabalho::lerArquivo(const QString& idTrabalho) {
     bool numero = false;
     const qlonglong id = idTrabalho.trimmed().toLongLong(&numero);
     const std::string caminho = numero ? caminhoArquivoTrabalho(id) : std::string();
-    // Events run while a long file loads, but not for every record: a few times a second keeps
-    // the wait screen moving and costs the load nothing.
-    QElapsedTimer relogio;
-    relogio.start();
-    int contador = 0;
+    // Events run while a long file loads, but not for every record: every few hundred keeps the
+    // wait screen moving and costs the load nothing.
+    std::size_t contador = 0;
     auto trilha = caminho.empty() ? std::nullopt : carregarTrilha(caminho, idTrabalho.toStdString(), [&] {
-        if (++contador % 256 == 0 && relogio.elapsed() >= 50) {
-            relogio.restart();
-            if (processarEventos_) {
-                processarEventos_();
-            }
+        if (++contador % 256 == 0 && processarEventos_) {
+            processarEventos_();
         }
     });
     if (!trilha) {

@@ -23,6 +23,13 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmTeclado", {782, 575}},
         {"TfmRecepcaoGPS", {800, 603}, qRgb(255, 165, 74)}, // its title shows the latest fix
         {"TfmTeclado-numerico", {782, 575}},
+        {"TfmVisualizarTrabalho", {801, 606}},         // no title bar: its groups' headings
+        {"PaginaTrabalho", {720, 920}, qRgb(0, 0, 0)}, // a page: its frame and ruled lines
+        {"TfmTipoBusca", {474, 408}},
+        {"TfmSelecionarTrabalho-cliente", {773, 424}},
+        {"TfmSelecionarTrabalho-area", {773, 424}},
+        {"TfmSelecionarTrabalho-data", {773, 424}},
+        {"TfmSelecionarTrabalho-trabalho", {773, 424}},
     };
     teste::PastaTemporaria pasta;
     const QString destino = QString::fromStdString((pasta / "telas").string()); // made by the tool

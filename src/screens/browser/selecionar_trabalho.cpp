@@ -1,5 +1,6 @@
 #include "screens/browser/selecionar_trabalho.h"
 
+#include <QCoreApplication>
 #include <QResizeEvent>
 
 namespace aerolavra {
@@ -79,6 +80,13 @@ TfmSelecionarTrabalho::TfmSelecionarTrabalho(TdmTabelas& dm, TLocalizarTrabalho&
     edFiltro->setObjectName(QStringLiteral("edFiltro"));
     edFiltro->hide();
 
+    // Pending events run between the steps of an action, but not while the screen is being shown:
+    // nothing may act on it before it is.
+    busca_.definirProcessarEventos([this] {
+        if (!abrindo_) {
+            QCoreApplication::processEvents();
+        }
+    });
     connect(pnFiltrar, &TPainel::clicado, this, &TfmSelecionarTrabalho::pnFiltrarClick);
     connect(edFiltro, &QLineEdit::textChanged, this, [this](const QString& texto) {
         busca_.definirFiltro(texto);
@@ -122,8 +130,10 @@ void TfmSelecionarTrabalho::showEvent(QShowEvent* evento) {
     edFiltro->blockSignals(true);
     edFiltro->clear();
     edFiltro->blockSignals(false);
+    abrindo_ = true;
     busca_.abrir(telas_.tipoBusca);
     atualizarNavegacao();
+    abrindo_ = false;
 }
 
 void TfmSelecionarTrabalho::hideEvent(QHideEvent* evento) {

@@ -67,6 +67,8 @@ private:
     void pnVisualizarClick();
     void pnNavegarAteClick();
     TGradeConsulta* grade(TipoPasso tipo) const;
+
+    bool abrindo_ = false;
 };
 
 } // namespace aerolavra
