@@ -18,8 +18,10 @@
 #include <string>
 #include <sys/resource.h>
 
+#include "apoio/dialogos_mudos.h"
 #include "apoio/trabalhos.h"
 #include "platform/localizar_trabalho.h"
+#include "relator.h"
 #include "screens/base/formatos.h"
 #include "screens/viewer/visualizar_trabalho.h"
 #include "track/carregamento.h"
@@ -31,25 +33,16 @@ namespace {
 
 constexpr std::size_t registros = 100000;
 
-struct SemDialogos : TDialogos {
-    void aviso(const QString& texto) override { std::cerr << texto.toStdString() << "\n"; }
-    int confirmar(const QString&) override { return cancelado; }
-    std::optional<QString> teclado(const QString&, const QString&, const QString&, bool, bool) override {
-        return std::nullopt;
-    }
-    void mostrarAguarde() override {}
-    void fecharAguarde() override {}
-};
-
 // A base folder with one job whose track file holds 100,000 records of back-and-forth passes.
 struct Base {
     QTemporaryDir pasta;
     TdmTabelas dm;
-    SemDialogos dialogos;
+    teste::TDialogosMudos dialogos;
     std::unique_ptr<TLocalizarTrabalho> localizar;
     std::string arquivo;
 
     Base() {
+        dialogos.avisar = [](const QString& texto) { std::cerr << texto.toStdString() << "\n"; };
         qputenv("AEROLAVRA_HOME", QFile::encodeName(pasta.path()));
         dm.iniciar(pasta.path());
         teste::inserirTrabalho(dm, {});
@@ -165,24 +158,6 @@ void abrirVisualizacao(benchmark::State& estado) {
     }
 }
 
-class Relator : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") {
-                medianas[run.run_name.function_name] = run.GetAdjustedRealTime();
-                const auto cpu = run.counters.find("cpu_ms");
-                if (cpu != run.counters.end()) {
-                    cpus[run.run_name.function_name] = cpu->second;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medianas;
-    std::map<std::string, double> cpus;
-};
-
 } // namespace
 
 BENCHMARK(decifrar)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
@@ -199,34 +174,21 @@ int main(int argc, char** argv) {
     QApplication aplicacao(argc, argv);
     definirFormatos();
     benchmark::Initialize(&argc, argv);
-    Relator relator;
+    bench::RelatorMedianas relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     benchmark::Shutdown();
-    const auto mediana = [&](const char* nome) {
-        const auto achada = relator.medianas.find(nome);
-        return achada == relator.medianas.end() ? 0.0 : achada->second;
+    const auto razoes = [](const char* medida, double carga, double ferramenta, double emProcesso) {
+        if (carga > 0 && ferramenta > 0) {
+            std::printf("%s: carga de %zu registros %.1f ms; aerolavra-rtv decifrar %.1f ms (%.2f vezes); "
+                        "decifrar no processo %.1f ms (%.2f vezes)\n",
+                        medida, registros, carga, ferramenta, carga / ferramenta, emProcesso,
+                        emProcesso > 0 ? carga / emProcesso : 0.0);
+        }
     };
-    const double ferramenta = mediana("decifrar");
-    const double emProcesso = mediana("decifrarEmProcesso");
-    const double carga = mediana("carregar");
-    const double abertura = mediana("abrirVisualizacao");
-    if (ferramenta > 0 && carga > 0) {
-        std::printf("carga de %zu registros: %.1f ms; aerolavra-rtv decifrar %.1f ms (%.2f vezes); "
-                    "decifrar no processo %.1f ms (%.2f vezes)\n",
-                    registros, carga, ferramenta, carga / ferramenta, emProcesso,
-                    emProcesso > 0 ? carga / emProcesso : 0.0);
-    }
-    const auto cpu = [&](const char* nome) {
-        const auto achada = relator.cpus.find(nome);
-        return achada == relator.cpus.end() ? 0.0 : achada->second;
-    };
-    if (cpu("decifrar") > 0 && cpu("carregar") > 0) {
-        std::printf("em tempo de processador: carga %.1f ms; aerolavra-rtv decifrar %.1f ms (%.2f vezes); "
-                    "decifrar no processo %.1f ms (%.2f vezes)\n",
-                    cpu("carregar"), cpu("decifrar"), cpu("carregar") / cpu("decifrar"), cpu("decifrarEmProcesso"),
-                    cpu("decifrarEmProcesso") > 0 ? cpu("carregar") / cpu("decifrarEmProcesso") : 0.0);
-    }
-    if (abertura > 0) {
+    razoes("tempo decorrido", relator.mediana("carregar"), relator.mediana("decifrar"),
+           relator.mediana("decifrarEmProcesso"));
+    razoes("tempo de processador", relator.cpu("carregar"), relator.cpu("decifrar"), relator.cpu("decifrarEmProcesso"));
+    if (const double abertura = relator.mediana("abrirVisualizacao"); abertura > 0) {
         std::printf("visualização aberta com o primeiro quadro: %.1f ms\n", abertura);
     }
     return 0;

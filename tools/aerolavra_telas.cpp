@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 
+#include "apoio/dialogos_mudos.h"
 #include "apoio/trabalhos.h"
 #include "map/gl/contexto_gl.h"
 #include "platform/fonte_leitura_banco.h"
@@ -36,15 +37,7 @@ struct Tela {
 };
 
 // Nothing in the pictures asks the operator anything.
-struct DialogosMudos : TDialogos {
-    void aviso(const QString&) override {}
-    int confirmar(const QString&) override { return cancelado; }
-    std::optional<QString> teclado(const QString&, const QString&, const QString&, bool, bool) override {
-        return std::nullopt;
-    }
-    void mostrarAguarde() override {}
-    void fecharAguarde() override {}
-};
+using DialogosMudos = teste::TDialogosMudos;
 
 // What the reception screen stands on: a fresh database with the settings of a new installation
 // and the reading loop with a few lines received.
@@ -102,17 +95,7 @@ struct Consulta {
         qputenv("AEROLAVRA_HOME", QFile::encodeName(base.path()));
         dm.iniciar(base.path());
         using teste::TrabalhoExemplo;
-        const auto trabalho = [](int id, const char* cliente, const char* area, const char* produto, QStringList fases,
-                                 const char* piloto) {
-            TrabalhoExemplo t;
-            t.id = id;
-            t.cliente = QString::fromUtf8(cliente);
-            t.area = QString::fromUtf8(area);
-            t.produto = QString::fromUtf8(produto);
-            t.fases = std::move(fases);
-            t.piloto = QString::fromUtf8(piloto);
-            return t;
-        };
+        const auto trabalho = teste::trabalhoExemplo;
         for (const TrabalhoExemplo& t : {
                  trabalho(1, "Fazenda São José", "Talhão 3", "Fungicida",
                           {"2026-03-05 07:12:00", "2026-03-06 06:40:00"}, "Carlos Andrade"),

@@ -43,14 +43,7 @@ protected:
 
     static TrabalhoExemplo trabalho(int id, const char* cliente, const char* area, const char* produto,
                                     QStringList fases, const char* piloto = "Carlos Andrade") {
-        TrabalhoExemplo t;
-        t.id = id;
-        t.cliente = QString::fromUtf8(cliente);
-        t.area = QString::fromUtf8(area);
-        t.produto = QString::fromUtf8(produto);
-        t.fases = std::move(fases);
-        t.piloto = QString::fromUtf8(piloto);
-        return t;
+        return trabalhoExemplo(id, cliente, area, produto, std::move(fases), piloto);
     }
 
     void trilha(int id, const std::vector<std::string>& registros) {

@@ -36,6 +36,18 @@ struct TrabalhoExemplo {
     int idTipoVasao = 1; // L/ha
 };
 
+inline TrabalhoExemplo trabalhoExemplo(int id, const char* cliente, const char* area, const char* produto,
+                                       QStringList fases, const char* piloto = "Carlos Andrade") {
+    TrabalhoExemplo t;
+    t.id = id;
+    t.cliente = QString::fromUtf8(cliente);
+    t.area = QString::fromUtf8(area);
+    t.produto = QString::fromUtf8(produto);
+    t.fases = std::move(fases);
+    t.piloto = QString::fromUtf8(piloto);
+    return t;
+}
+
 inline void executarSql(TdmTabelas& dm, const QString& comando, const QVariantList& valores = {}) {
     QSqlQuery consulta(dm.adoConexao());
     consulta.prepare(comando);

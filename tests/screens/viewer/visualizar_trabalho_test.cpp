@@ -33,6 +33,21 @@ int pixels(const QImage& imagem, const std::function<bool(QRgb)>& criterio) {
     return n;
 }
 
+// Of 40000 points of the map, those that differ in the page beyond what JPEG blurs: only where a
+// thin line crosses them.
+int diferencasNoMapa(const QImage& mapa, const QImage& pagina) {
+    int diferentes = 0;
+    for (int y = 0; y < 600; y += 3) {
+        for (int x = 0; x < 600; x += 3) {
+            const QColor a = mapa.pixelColor(x, y);
+            const QColor b = pagina.pixelColor(60 + x, 110 + y);
+            diferentes +=
+                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
+        }
+    }
+    return diferentes;
+}
+
 class Visualizacao : public BaseConsulta {
 protected:
     void SetUp() override {
@@ -162,16 +177,7 @@ TEST_F(Visualizacao, copyTakesThePageOfTheMapPanelItselfAndTheTrackToThePenDrive
     EXPECT_EQ(leitor.format(), "jpeg");
     const QImage pagina = leitor.read();
     ASSERT_EQ(pagina.size(), QSize(720, 920));
-    int diferentes = 0;
-    for (int y = 0; y < 600; y += 3) {
-        for (int x = 0; x < 600; x += 3) {
-            const QColor a = quadro.pixelColor(x, y);
-            const QColor b = pagina.pixelColor(60 + x, 110 + y);
-            diferentes +=
-                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
-        }
-    }
-    EXPECT_LT(diferentes, 200); // of 40000: only where a thin line blurs
+    EXPECT_LT(diferencasNoMapa(quadro, pagina), 200);
     EXPECT_EQ(pixels(pagina, [](QRgb c) { return qRed(c) > 200 && qBlue(c) > 200 && qGreen(c) < 80; }), 0);
     EXPECT_EQ(lerArquivo(copia.string() + ".rtv"), lerArquivo(caminhoArquivoTrabalho(1)));
 
@@ -223,16 +229,7 @@ TEST_F(ComandoPagina, writesTheViewersPageOfAJobOfABaseFolder) {
     EXPECT_EQ(leitor.format(), "jpeg");
     const QImage imagem = leitor.read();
     ASSERT_EQ(imagem.size(), QSize(720, 920));
-    int diferentes = 0;
-    for (int y = 0; y < 600; y += 3) {
-        for (int x = 0; x < 600; x += 3) {
-            const QColor a = mapa.pixelColor(x, y);
-            const QColor b = imagem.pixelColor(60 + x, 110 + y);
-            diferentes +=
-                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
-        }
-    }
-    EXPECT_LT(diferentes, 200);
+    EXPECT_LT(diferencasNoMapa(mapa, imagem), 200);
     // The grid line is there with the settings' 100 m, and not with --grade 0.
     const auto escurosLinhaGrade = [](const QImage& p) {
         int n = 0;
