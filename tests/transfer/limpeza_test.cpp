@@ -70,5 +70,25 @@ TEST_F(Limpeza, aFailingStatementLeavesEveryRowAndEveryTrackFile) {
     EXPECT_EQ(dm.tbTrabalho.quantidade(), 2); // the table objects are open again on every row
 }
 
+// The settings screen opens the clean-up with the settings row in an edit of its own, posted only
+// when the operator leaves it: neither a clean-up nor a failed one may drop that edit.
+TEST_P(LimpezaEscopo, theSettingsRowBeingEditedKeepsItsChanges) {
+    executar("CREATE TRIGGER guarda BEFORE DELETE ON FaseTrabalho BEGIN SELECT RAISE(ABORT, 'em uso'); END");
+    for (const bool falha : {true, false}) {
+        if (!falha) {
+            executar("DROP TRIGGER guarda");
+        }
+        TTabela& hardware = dm.tbHardware;
+        hardware.primeiro();
+        hardware.editar();
+        hardware.definirCampo(QStringLiteral("Grade"), falha ? 150 : 250);
+        const TResultadoLimpeza r = limparDados(dm, GetParam());
+        EXPECT_EQ(r.sucesso(), !falha) << r.erro;
+        ASSERT_EQ(hardware.estado(), TTabela::Estado::edicao);
+        hardware.gravar();
+        EXPECT_EQ(valor("SELECT Grade FROM Hardware").toInt(), falha ? 150 : 250);
+    }
+}
+
 } // namespace
 } // namespace aerolavra::teste
