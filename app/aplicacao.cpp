@@ -21,6 +21,9 @@
 #include "screens/gps/recepcao_gps.h"
 #include "screens/menu/desligar.h"
 #include "screens/menu/menu.h"
+#include "screens/settings/limpeza.h"
+#include "screens/transfer/exportar.h"
+#include "screens/transfer/gerenciador.h"
 #include "screens/wizard/novo_passo1.h"
 #include "util/sistema.h"
 
@@ -106,12 +109,14 @@ TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
     // TfmConfiguracao (src/screens/settings): made here.
     // TfmLocalizarTrabalho (the job list and track loading): made here.
     // TfmVisualizarTrabalho (the job viewer): made here.
-    // TfmGerenciador (the import screen): made here.
+    fmGerenciador_ = new TfmGerenciador(dm, *dialogos_, principal);
     fmDesligar_ = new TfmDesligar(
         dm, [this] { fecharPrograma(); }, principal);
     // TfmMensagemConfirmacao and TfmAguarde: made with the notice, above.
-    // TfmExportar (the export screen): made here.
-    // TfmLimpeza (src/screens/settings): made here.
+    fmExportar_ = new TfmExportar(dm, *qrListaTrabalhos_, *dialogos_, *this, principal);
+    // The clean-up is opened by the settings screen, of its own group: limpar(false) for
+    // "Trabalhos", limpar(true) for "Todos os dados".
+    fmLimpeza_ = new TfmLimpeza(dm, *dialogos_, principal);
     // TfmTipoBusca, TfmSelecionarTrabalho (the job browser): made here.
 
     fmPrincipal_->setWindowTitle(QString::fromStdString(versaoSistema()));
@@ -257,6 +262,11 @@ void TAplicacao::mostrarRecepcaoGPS() {
     fmRecepcaoGPS_->exec();
 }
 
+void TAplicacao::visualizarTrabalho(const QString&, bool) {
+    // TfmVisualizarTrabalho: load the job's track and show the viewer.
+    indisponivel(QStringLiteral("Visualizar"));
+}
+
 void TAplicacao::abrirNovoTrabalho() {
     fmNovoPasso1_->exec();
 }
@@ -291,13 +301,11 @@ void TAplicacao::mostrarConfiguracao(bool abrirInstalacao) {
 }
 
 void TAplicacao::mostrarImportar() {
-    // TfmGerenciador: show the import screen.
-    indisponivel(QStringLiteral("Importar do Pen-drive"));
+    fmGerenciador_->importarDoPenDrive();
 }
 
 void TAplicacao::mostrarExportar() {
-    // TfmExportar: show the export screen.
-    indisponivel(QStringLiteral("Exportar p/ o Pen-drive"));
+    fmExportar_->exportarParaPenDrive();
 }
 
 void TAplicacao::mostrarUpgrade() {

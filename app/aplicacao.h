@@ -30,6 +30,9 @@ class TfmCadastroAviao;
 class TfmCadastroCliente;
 class TfmCadastroPiloto;
 class TfmDesligar;
+class TfmExportar;
+class TfmGerenciador;
+class TfmLimpeza;
 class TfmMensagemAviso;
 class TfmMensagemConfirmacao;
 class TfmMenu;
@@ -81,6 +84,7 @@ public:
 
     void abrirTrabalho(const TAberturaTrabalho& abertura) override;
     void mostrarRecepcaoGPS() override;
+    void visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) override;
     int cadastrarAviao() override;
     int cadastrarPiloto() override;
     int cadastrarCliente() override;
@@ -136,7 +140,10 @@ private:
     TfmCadastroAviao* fmCadastroAviao_ = nullptr;
     TfmCadastroCliente* fmCadastroCliente_ = nullptr;
     TfmCadastroArea* fmCadastroArea_ = nullptr;
+    TfmGerenciador* fmGerenciador_ = nullptr;
     TfmDesligar* fmDesligar_ = nullptr;
+    TfmExportar* fmExportar_ = nullptr;
+    TfmLimpeza* fmLimpeza_ = nullptr;
 };
 
 } // namespace aerolavra

@@ -62,6 +62,7 @@ struct DialogosDigitados : DialogosMudos {
 struct NavegacaoMuda : TNavegacao {
     void abrirTrabalho(const TAberturaTrabalho&) override {}
     void mostrarRecepcaoGPS() override {}
+    void visualizarTrabalho(const QString&, bool) override {}
     int cadastrarAviao() override { return 0; }
     int cadastrarPiloto() override { return 0; }
     int cadastrarCliente() override { return 0; }

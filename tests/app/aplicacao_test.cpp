@@ -1,6 +1,7 @@
-// The real application object in this process: start-up to the menu, the menu's buttons whose
-// screens this build does not have, and calibration, which hides the menu for a while. The
-// notices and the confirmation are the real screens, tapped as the operator taps them.
+// The real application object in this process: start-up to the menu, the menu's buttons (the
+// transfers on an empty pen-drive, and those whose screens this build does not have), and
+// calibration, which hides the menu for a while. The notices and the confirmation are the real
+// screens, tapped as the operator taps them.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "apoio/arquivos.h"
 #include "apoio/telas.h"
@@ -47,7 +51,7 @@ void quando(std::function<bool()> condicao, std::function<void()> passo) {
     relogio->start();
 }
 
-TEST(Aplicacao, menuButtonsWithoutTheirScreenSayTheFunctionIsNotAvailableAndCalibrationBringsTheMenuBack) {
+TEST(Aplicacao, menuButtonsReachTheirScreensOrSayTheFunctionIsNotAvailableAndCalibrationBringsTheMenuBack) {
     PastaTemporaria pasta;
     const QString base = QString::fromStdString(pasta.caminho().string());
     {
@@ -55,6 +59,11 @@ TEST(Aplicacao, menuButtonsWithoutTheirScreenSayTheFunctionIsNotAvailableAndCali
         dm.conectar(base);
         QSqlQuery(dm.adoConexao()).exec("UPDATE Hardware SET PortaGPS = 5"); // no receiver port to open
     }
+
+    // An empty pen-drive: the transfers open their screens' own notices.
+    const std::filesystem::path penDrive = pasta / "pendrive";
+    std::filesystem::create_directories(penDrive);
+    ::setenv("AEROLAVRA_PENDRIVE", penDrive.c_str(), 1);
 
     TAplicacao aplicacao(base);
     TfmMenu& menu = aplicacao.menu();
@@ -98,15 +107,16 @@ TEST(Aplicacao, menuButtonsWithoutTheirScreenSayTheFunctionIsNotAvailableAndCali
     aplicacao.mostrar();
     QApplication::exec();
     aplicacao.encerrar();
+    ::unsetenv("AEROLAVRA_PENDRIVE");
 
     EXPECT_EQ(aplicacao.codigoSaida(), 0);
     const auto indisponivel = [](const char* funcao) {
         return QString::fromUtf8("A função \"%1\" ainda não está disponível.").arg(QString::fromUtf8(funcao));
     };
-    EXPECT_EQ(avisos,
-              (std::vector<QString>{QString::fromUtf8("Não existe nenhum trabalho"),
-                                    indisponivel("Importar do Pen-drive"), indisponivel("Exportar p/ o Pen-drive"),
-                                    indisponivel("Configurações"), indisponivel("Upgrade")}));
+    EXPECT_EQ(avisos, (std::vector<QString>{QString::fromUtf8("Não existe nenhum trabalho"),
+                                            QString::fromUtf8("Não existe nenhum trabalho no pen-drive"),
+                                            QString::fromUtf8("Não existe nenhum trabalho"),
+                                            indisponivel("Configurações"), indisponivel("Upgrade")}));
     EXPECT_EQ(calibradores, TfmMenu::programasCalibracao);
     EXPECT_TRUE(menuDeVolta);
     EXPECT_EQ(aplicacao.principal().tag, 1);

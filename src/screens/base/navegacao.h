@@ -51,6 +51,10 @@ public:
     virtual void abrirTrabalho(const TAberturaTrabalho& abertura) = 0;
     // The GPS reception screen.
     virtual void mostrarRecepcaoGPS() = 0;
+    // The job viewer on a job of the shared job list, which stands on it: its track is loaded
+    // (the wait screen meanwhile) and the viewer shown, with "Copiar" only when `permitirSalvar`.
+    // A missing track file is told and shows nothing.
+    virtual void visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) = 0;
 
     // The record forms: each adds one row and answers its key, 0 when the operator cancelled.
     // The area form takes the client current in the data module.
