@@ -31,6 +31,9 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmNovoPasso1-trabalho", {778, 433}},
         {"TfmMenu", {567, 495}},
         {"TfmDesligar", {480, 260}},
+        {"TfmExportar", {780, 570}},
+        {"TfmGerenciador", {780, 570}},
+        {"TfmLimpeza", {560, 336}},
     };
     teste::PastaTemporaria pasta;
     const QString destino = QString::fromStdString((pasta / "telas").string()); // made by the tool
