@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QTemporaryDir>
 
@@ -80,9 +81,9 @@ struct NavegacaoMuda : TNavegacao {
     void sairParaManutencao() override {}
 };
 
-// A touch on a widget, as the operator gives it.
-void tocar(QWidget* alvo) {
-    const QPointF centro = QRectF(alvo->rect()).center();
+// A touch on a widget, as the operator gives it: at `ponto`, by default its centre.
+void tocar(QWidget* alvo, std::optional<QPointF> ponto = std::nullopt) {
+    const QPointF centro = ponto.value_or(QRectF(alvo->rect()).center());
     for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent evento(tipo, centro, alvo->mapToGlobal(centro), Qt::LeftButton,
                            tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -178,12 +179,7 @@ Recepcao& recepcao() {
 // A touch on a row of a list.
 void tocarLinha(QAbstractItemView* lista, int linha) {
     const QModelIndex indice = lista->model()->index(linha, lista->model()->columnCount() - 1);
-    const QPointF centro = QRectF(lista->visualRect(indice)).center();
-    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent evento(tipo, centro, lista->viewport()->mapToGlobal(centro), Qt::LeftButton,
-                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(lista->viewport(), &evento);
-    }
+    tocar(lista->viewport(), QRectF(lista->visualRect(indice)).center());
 }
 
 // What the transfer screens and the clean-up stand on: a few jobs of two clients, flown on

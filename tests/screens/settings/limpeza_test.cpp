@@ -49,31 +49,8 @@ TEST(ChaveLimpeza, onlyTheKeyItselfConfirms) {
     }
 }
 
-class Limpeza : public TransferenciaTeste {
+class Limpeza : public LimpezaTeste {
 protected:
-    void SetUp() override {
-        TransferenciaTeste::SetUp();
-        executar("INSERT INTO Cliente (IdCliente, Nome) VALUES (1, 'A'), (2, 'B')");
-        executar("INSERT INTO Area (IdArea, IdCliente, Descricao) VALUES (1, 1, 'Sede')");
-        executar("INSERT INTO Aviao (IdAviao, Aviao, Prefixo) VALUES (1, 'M', 'PP-AER')");
-        executar("INSERT INTO Piloto (IdPiloto, Nome, DAC) VALUES (1, 'P', '1')");
-        executar("INSERT INTO Trabalho (IdTrabalho, IdArea) VALUES (1, 1), (2, 1)");
-        executar("INSERT INTO FaseTrabalho (IdFaseTrabalho, IdTrabalho) VALUES (1, 1), (2, 2)");
-        fs::create_directories(trabalhos() / "antigos");
-        for (const char* nome : {"trabalho1.rtv", "trabalho2.RTV", "antigos/trabalho9.rtv", "ArquivoVoo1.demo"}) {
-            gravarArquivo(trabalhos() / nome, "x");
-        }
-        dm.abrirTabelas();
-    }
-
-    std::vector<qlonglong> contagens() {
-        std::vector<qlonglong> c;
-        for (const char* tabela : {"FaseTrabalho", "Trabalho", "Area", "Cliente", "Aviao", "Piloto", "Hardware"}) {
-            c.push_back(contar(tabela));
-        }
-        return c;
-    }
-
     // The key typed on the keyboard, then Confirmar.
     void confirmarCom(const QString& digitado) {
         dialogos.digitacoes.push_back(digitado);
@@ -115,9 +92,8 @@ TEST_P(LimpezaEscopo, aWrongKeyIsRefusedAndTheKeyEmptiesItsScope) {
     EXPECT_EQ(dialogos.avisos.back(), tudo ? "Todos os dados foram removidos" : "Todos os trabalhos foram removidos");
     EXPECT_EQ(dialogos.eventos.back(), "aviso: " + dialogos.avisos.back());
     EXPECT_FALSE(dialogos.aguardeVisivel);
-    EXPECT_EQ(contagens(),
-              tudo ? (std::vector<qlonglong>{0, 0, 0, 0, 0, 0, 1}) : (std::vector<qlonglong>{0, 0, 1, 2, 1, 1, 1}));
-    EXPECT_EQ(arquivosEm(trabalhos()), std::set<std::string>{"ArquivoVoo1.demo"});
+    EXPECT_EQ(contagens(), restantes(tudo));
+    EXPECT_EQ(arquivosEm(trabalhos()), (std::set<std::string>{"ArquivoVoo1.demo", "notas.txt"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Escopos, LimpezaEscopo, ::testing::Bool(),
@@ -139,7 +115,7 @@ TEST_F(Limpeza, cancelarChangesNothingAndEachShowingDrawsANewKey) {
     EXPECT_GT(chaves.size(), 1u);
     EXPECT_TRUE(dialogos.avisos.empty());
     EXPECT_EQ(contagens(), antes);
-    EXPECT_EQ(arquivosEm(trabalhos()).size(), 4u);
+    EXPECT_EQ(arquivosEm(trabalhos()).size(), 5u);
 }
 
 TEST_F(Limpeza, aFailingStatementLeavesEveryRowAndEveryTrackFileAndSaysSo) {
