@@ -13,6 +13,7 @@
 #include "app/principal.h"
 #include "platform/sistema_qt.h"
 #include "records/banco.h"
+#include "records/trava_banco.h"
 #include "screens/base/dialogos_tela.h"
 #include "screens/base/formatos.h"
 #include "screens/base/mensagens.h"
@@ -21,6 +22,8 @@
 #include "screens/gps/recepcao_gps.h"
 #include "screens/menu/desligar.h"
 #include "screens/menu/menu.h"
+#include "screens/settings/configuracao.h"
+#include "screens/settings/instalacao.h"
 #include "screens/settings/limpeza.h"
 #include "screens/transfer/exportar.h"
 #include "screens/transfer/gerenciador.h"
@@ -99,14 +102,14 @@ TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
     fmMenu_ = new TfmMenu(dm, *estadoGravacao_, *estadoTelas_, *ligacaoGPS_, *dialogos_, *this, *qrListaTrabalhos_,
                           principal);
     // TfmTrabalho (src/screens/job): made here.
-    // TfmInstalacao (src/screens/settings): made here.
+    fmInstalacao_ = new TfmInstalacao(dm, *ligacaoGPS_, *dialogos_, *this, principal);
     fmRecepcaoGPS_ = new TfmRecepcaoGPS(dm, *leituraGPS_, *ligacaoGPS_, principal);
     fmNovoPasso1_ = new TfmNovoPasso1(dm, *estadoTelas_, *estadoGravacao_, *dialogos_, *this, principal);
     fmCadastroPiloto_ = new TfmCadastroPiloto(dm, *dialogos_, principal);
     fmCadastroAviao_ = new TfmCadastroAviao(dm, *dialogos_, principal);
     fmCadastroCliente_ = new TfmCadastroCliente(dm, *dialogos_, principal);
     fmCadastroArea_ = new TfmCadastroArea(dm, *dialogos_, principal);
-    // TfmConfiguracao (src/screens/settings): made here.
+    fmConfiguracao_ = new TfmConfiguracao(dm, *dialogos_, *this, *fmInstalacao_, principal);
     // TfmLocalizarTrabalho (the job list and track loading): made here.
     // TfmVisualizarTrabalho (the job viewer): made here.
     fmGerenciador_ = new TfmGerenciador(dm, *dialogos_, principal);
@@ -114,8 +117,6 @@ TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
         dm, [this] { fecharPrograma(); }, principal);
     // TfmMensagemConfirmacao and TfmAguarde: made with the notice, above.
     fmExportar_ = new TfmExportar(dm, *qrListaTrabalhos_, *dialogos_, *this, principal);
-    // The clean-up is opened by the settings screen, of its own group: limpar(false) for
-    // "Trabalhos", limpar(true) for "Todos os dados".
     fmLimpeza_ = new TfmLimpeza(dm, *dialogos_, principal);
     // TfmTipoBusca, TfmSelecionarTrabalho (the job browser): made here.
 
@@ -165,25 +166,32 @@ void TAplicacao::iniciar() {
 }
 
 bool TAplicacao::abrirBanco() {
+    QString texto;
     try {
+        // The folder is this program's for as long as it runs: a second program on it would see
+        // its database renamed away by this one's compaction.
+        travaBanco_ = std::make_unique<TTravaBanco>(pastaBase_);
+        travaBanco_->exigir();
         dmTabelas_->iniciar(pastaBase_);
         conferirEscrita(pastaBase_);
         return true;
+    } catch (const ErroBancoEmUso& erro) {
+        texto = erro.aviso() + QStringLiteral("\r\n\r\n");
     } catch (const std::exception& erro) {
-        dmTabelas_->desconectar();
         const QString caminho = caminhoBanco(pastaBase_);
-        QString texto = QStringLiteral("N\u00e3o foi poss\u00edvel abrir o banco de dados\r\n") + caminho +
-                        QStringLiteral("\r\n") + QString::fromUtf8(erro.what()) + QStringLiteral("\r\n\r\n");
+        texto = QStringLiteral("N\u00e3o foi poss\u00edvel abrir o banco de dados\r\n") + caminho +
+                QStringLiteral("\r\n") + QString::fromUtf8(erro.what()) + QStringLiteral("\r\n\r\n");
         if (QFileInfo::exists(caminho)) {
             texto += QStringLiteral("O arquivo foi mantido como estava. ");
         }
-        texto += QStringLiteral("O programa ser\u00e1 encerrado.");
-        escreverErro(textoExibido(texto));
-        codigoSaida_ = 1;
-        dialogos_->aviso(texto);
-        sair(1);
-        return false;
     }
+    dmTabelas_->desconectar();
+    texto += QStringLiteral("O programa ser\u00e1 encerrado.");
+    escreverErro(textoExibido(texto));
+    codigoSaida_ = 1;
+    dialogos_->aviso(texto);
+    sair(1);
+    return false;
 }
 
 void TAplicacao::sair(int codigo) {
@@ -293,11 +301,12 @@ void TAplicacao::mostrarTipoBusca() {
 }
 
 void TAplicacao::mostrarConfiguracao(bool abrirInstalacao) {
-    // TfmConfiguracao: set its abrirInstalacao and show it.
-    // Without the settings screen, a failed opening of the link at start-up has shown its own notice.
-    if (!abrirInstalacao) {
-        indisponivel(QStringLiteral("Configura\u00e7\u00f5es"));
-    }
+    fmConfiguracao_->abrirInstalacao = abrirInstalacao;
+    fmConfiguracao_->exec();
+}
+
+void TAplicacao::mostrarLimpeza(bool limparTudo) {
+    fmLimpeza_->limpar(limparTudo);
 }
 
 void TAplicacao::mostrarImportar() {

@@ -19,6 +19,7 @@
 #include "platform/fonte_leitura_banco.h"
 #include "platform/ligacao_gps.h"
 #include "records/dm_tabelas.h"
+#include "records/trava_banco.h"
 #include "screens/base/navegacao.h"
 
 namespace aerolavra {
@@ -29,6 +30,8 @@ class TfmCadastroArea;
 class TfmCadastroAviao;
 class TfmCadastroCliente;
 class TfmCadastroPiloto;
+class TfmConfiguracao;
+class TfmInstalacao;
 class TfmDesligar;
 class TfmExportar;
 class TfmGerenciador;
@@ -97,6 +100,7 @@ public:
     void mostrarUpgrade() override;
     void mostrarDesligar() override;
     void sairParaManutencao() override;
+    void mostrarLimpeza(bool limparTudo) override;
 
     TfmPrincipal& principal() { return *fmPrincipal_; }
     TfmMenu& menu() { return *fmMenu_; }
@@ -119,6 +123,7 @@ private:
 
     // Screens belong to the main window, which goes first when the program ends.
     std::unique_ptr<TfmPrincipal> fmPrincipal_;
+    std::unique_ptr<TTravaBanco> travaBanco_; // held from start-up to the end
     std::unique_ptr<TdmTabelas> dmTabelas_;
     std::unique_ptr<TEstadoGravacao> estadoGravacao_;
     std::unique_ptr<TEstadoTelas> estadoTelas_;
@@ -134,12 +139,14 @@ private:
     TfmMensagemAviso* fmMensagemAviso_ = nullptr;
     TfmTeclado* fmTeclado_ = nullptr;
     TfmMenu* fmMenu_ = nullptr;
+    TfmInstalacao* fmInstalacao_ = nullptr;
     TfmRecepcaoGPS* fmRecepcaoGPS_ = nullptr;
     TfmNovoPasso1* fmNovoPasso1_ = nullptr;
     TfmCadastroPiloto* fmCadastroPiloto_ = nullptr;
     TfmCadastroAviao* fmCadastroAviao_ = nullptr;
     TfmCadastroCliente* fmCadastroCliente_ = nullptr;
     TfmCadastroArea* fmCadastroArea_ = nullptr;
+    TfmConfiguracao* fmConfiguracao_ = nullptr;
     TfmGerenciador* fmGerenciador_ = nullptr;
     TfmDesligar* fmDesligar_ = nullptr;
     TfmExportar* fmExportar_ = nullptr;

@@ -1,5 +1,6 @@
 // Start-up on a database of a busy operator (10,000 jobs, 20,000 phases, 2,000 clients): the
-// compaction and the opening of every table object, against the engine's own VACUUM of the same
+// folder's lock, SQLite's quick check, the compaction and the opening of every table object
+// (the client list sorted by the names' comparison), against the engine's own VACUUM of the same
 // file run by the sqlite3 program, measured side by side in one run.
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 // row of the table below: its file name and how to make it ready for the picture.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@
 #include "screens/gps/recepcao_gps.h"
 #include "screens/menu/desligar.h"
 #include "screens/menu/menu.h"
+#include "screens/settings/configuracao.h"
 #include "screens/settings/limpeza.h"
 #include "screens/transfer/exportar.h"
 #include "screens/transfer/gerenciador.h"
@@ -63,23 +65,6 @@ struct DialogosDigitados : DialogosMudos {
 };
 
 // No screen of another group is opened for a picture.
-struct NavegacaoMuda : TNavegacao {
-    void abrirTrabalho(const TAberturaTrabalho&) override {}
-    void mostrarRecepcaoGPS() override {}
-    void visualizarTrabalho(const QString&, bool) override {}
-    int cadastrarAviao() override { return 0; }
-    int cadastrarPiloto() override { return 0; }
-    int cadastrarCliente() override { return 0; }
-    int cadastrarArea() override { return 0; }
-    void abrirNovoTrabalho() override {}
-    void mostrarTipoBusca() override {}
-    void mostrarConfiguracao(bool) override {}
-    void mostrarImportar() override {}
-    void mostrarExportar() override {}
-    void mostrarUpgrade() override {}
-    void mostrarDesligar() override {}
-    void sairParaManutencao() override {}
-};
 
 // A touch on a widget, as the operator gives it: at `ponto`, by default its centre.
 void tocar(QWidget* alvo, std::optional<QPointF> ponto = std::nullopt) {
@@ -98,7 +83,7 @@ struct Cadastros {
     TEstadoTelas telas;
     TEstadoGravacao estado;
     DialogosDigitados dialogos;
-    NavegacaoMuda navegacao;
+    TNavegacaoNula navegacao;
 
     Cadastros() {
         dm.iniciar(base.path());
@@ -153,7 +138,7 @@ struct Recepcao {
     DialogosMudos dialogos;
     std::unique_ptr<TLigacaoGPS> ligacao;
     TEstadoTelas estadoTelas;
-    NavegacaoMuda navegacao;
+    TNavegacaoNula navegacao;
     TConsulta listaTrabalhos{dm.tbHardware.nomeConexao()};
 
     Recepcao() {
@@ -176,6 +161,33 @@ Recepcao& recepcao() {
     return *contextoRecepcao;
 }
 
+// The settings screens over the reception screen's database and link, with the valve read open
+// from a file (never the machine's own ports), going nowhere.
+struct Ajustes {
+    TNavegacaoNula navegacao;
+    TfmInstalacao instalacao;
+    explicit Ajustes(Recepcao& r) : instalacao(r.dm, *r.ligacao, r.dialogos, navegacao) {
+        const QString valvula = r.base.filePath(QStringLiteral("valvula"));
+        QFile arquivo(valvula);
+        if (arquivo.open(QIODevice::WriteOnly)) {
+            arquivo.write("0x78");
+        }
+        qputenv("AEROLAVRA_SENSOR", valvula.toLocal8Bit());
+        r.dm.tbHardware.primeiro();
+        r.dm.tbHardware.editar();
+        r.dm.tbHardware.definirCampo(QStringLiteral("RumoMagnetico"), -21);
+        r.dm.tbHardware.definirCampo(QStringLiteral("LivreNumero1"), 2);
+    }
+};
+std::unique_ptr<Ajustes> contextoAjustes;
+
+Ajustes& ajustes() {
+    if (!contextoAjustes) {
+        contextoAjustes = std::make_unique<Ajustes>(recepcao());
+    }
+    return *contextoAjustes;
+}
+
 // A touch on a row of a list.
 void tocarLinha(QAbstractItemView* lista, int linha) {
     const QModelIndex indice = lista->model()->index(linha, lista->model()->columnCount() - 1);
@@ -189,7 +201,7 @@ struct Transferencia {
     TdmTabelas dm;
     TConsulta listaTrabalhos{dm.tbHardware.nomeConexao()};
     DialogosDigitados dialogos;
-    NavegacaoMuda navegacao;
+    TNavegacaoNula navegacao;
 
     Transferencia() {
         dm.iniciar(base.path());
@@ -286,6 +298,16 @@ const Tela telas[] = {
          r.leitura.acrescentar("$GPGGA,123521,2230.1246,S,04715.5702,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
          return tela;
      }},
+    {"TfmConfiguracao",
+     [] {
+         return std::make_unique<TfmConfiguracao>(recepcao().dm, recepcao().dialogos, ajustes().navegacao,
+                                                  ajustes().instalacao);
+     }},
+    {"TfmInstalacao",
+     [] {
+         Recepcao& r = recepcao();
+         return std::make_unique<TfmInstalacao>(r.dm, *r.ligacao, r.dialogos, ajustes().navegacao);
+     }},
     {"TfmTeclado-numerico",
      [] {
          auto teclado = std::make_unique<TfmTeclado>();
@@ -368,6 +390,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s %dx%d\n", qPrintable(arquivo), imagem.width(), imagem.height());
     }
+    contextoAjustes.reset();
     contextoRecepcao.reset();
     contextoTransferencia.reset();
     contextoCadastros.reset();

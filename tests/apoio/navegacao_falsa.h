@@ -53,6 +53,7 @@ public:
     void mostrarUpgrade() override { notar("mostrarUpgrade"); }
     void mostrarDesligar() override { notar("mostrarDesligar"); }
     void sairParaManutencao() override { notar("sairParaManutencao"); }
+    void mostrarLimpeza(bool limparTudo) override { notar(limparTudo ? "mostrarLimpeza(tudo)" : "mostrarLimpeza"); }
 
 private:
     void notar(const char* chamada) {

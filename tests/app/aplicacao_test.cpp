@@ -85,8 +85,7 @@ TEST(Aplicacao, menuButtonsReachTheirScreensOrSayTheFunctionIsNotAvailableAndCal
 
     quando([&] { return menu.isVisible() && menu.tag == 1; },
            [&] {
-               for (TPainel* botao :
-                    {menu.pnAbrirTrabalho, menu.pnImportar, menu.pnExportar, menu.pnConfiguracoes, menu.pnUpgrade}) {
+               for (TPainel* botao : {menu.pnAbrirTrabalho, menu.pnImportar, menu.pnExportar, menu.pnUpgrade}) {
                    tocarComAviso(botao);
                }
                // Calibration hides the menu, which ends its showing; the program shows it again.
@@ -115,8 +114,7 @@ TEST(Aplicacao, menuButtonsReachTheirScreensOrSayTheFunctionIsNotAvailableAndCal
     };
     EXPECT_EQ(avisos, (std::vector<QString>{QString::fromUtf8("Não existe nenhum trabalho"),
                                             QString::fromUtf8("Não existe nenhum trabalho no pen-drive"),
-                                            QString::fromUtf8("Não existe nenhum trabalho"),
-                                            indisponivel("Configurações"), indisponivel("Upgrade")}));
+                                            QString::fromUtf8("Não existe nenhum trabalho"), indisponivel("Upgrade")}));
     EXPECT_EQ(calibradores, TfmMenu::programasCalibracao);
     EXPECT_TRUE(menuDeVolta);
     EXPECT_EQ(aplicacao.principal().tag, 1);

@@ -180,8 +180,36 @@ TEST_F(Executavel, aDatabaseThatCannotBeOpenedEndsStartUpAndIsLeftAsItWas) {
         EXPECT_EQ(terminar(), 1);
         EXPECT_EQ(lerArquivo(banco), c.conteudo);
         std::filesystem::remove(banco);
+        std::filesystem::remove(pastaBase / "banco" / "Projetos.trava"); // the program's hold on the folder
         EXPECT_TRUE(std::filesystem::is_empty(pastaBase / "banco")) << "nothing left beside it";
     }
+}
+
+TEST_F(Executavel, aSecondProgramOnTheSameBaseFolderRefusesToStart) {
+    iniciar({}, base());
+    ASSERT_TRUE(aguardar([&] { return configuracao(base(), "PortaGPS").isValid(); })) << erro.toStdString();
+
+    QProcess segundo;
+    segundo.setProcessEnvironment(programa.processEnvironment());
+    segundo.start(AEROLAVRA_EXECUTAVEL, {});
+    ASSERT_TRUE(segundo.waitForStarted(10000));
+    QByteArray erroSegundo;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!QString::fromUtf8(erroSegundo).contains(QString::fromUtf8(textoBancoEmUso)) && relogio.elapsed() < 20000 &&
+           segundo.state() == QProcess::Running) {
+        segundo.waitForReadyRead(50);
+        erroSegundo += segundo.readAllStandardError();
+    }
+    EXPECT_TRUE(QString::fromUtf8(erroSegundo).contains(QString::fromUtf8(textoBancoEmUso)))
+        << erroSegundo.toStdString();
+    segundo.terminate();
+    ASSERT_TRUE(segundo.waitForFinished(15000));
+    EXPECT_EQ(segundo.exitCode(), 1);
+
+    // The first goes on, its database whole.
+    EXPECT_EQ(programa.state(), QProcess::Running);
+    EXPECT_EQ(terminar(), 0) << erro.toStdString();
 }
 
 TEST_F(Executavel, aBaseFolderThatCannotBeWrittenEndsStartUp) {

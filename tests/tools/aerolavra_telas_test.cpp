@@ -22,6 +22,8 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmAguarde", {800, 600}},
         {"TfmTeclado", {782, 575}},
         {"TfmRecepcaoGPS", {800, 603}, qRgb(255, 165, 74)}, // its title shows the latest fix
+        {"TfmConfiguracao", {800, 600}},
+        {"TfmInstalacao", {800, 600}},
         {"TfmTeclado-numerico", {782, 575}},
         {"TfmCadastroCliente", {560, 246}},
         {"TfmCadastroArea", {560, 246}},

@@ -76,6 +76,30 @@ public:
     virtual void mostrarDesligar() = 0;
     // F8 on the menu: the maintenance exit, at once.
     virtual void sairParaManutencao() = 0;
+    // The clean-up of the jobs only, or with `limparTudo` of all the records; the operator has
+    // already confirmed it.
+    virtual void mostrarLimpeza(bool limparTudo) = 0;
+};
+
+// Goes nowhere: for pictures of a screen and for stand-ins that only need a few of the moves.
+class TNavegacaoNula : public TNavegacao {
+public:
+    void abrirTrabalho(const TAberturaTrabalho& /*abertura*/) override {}
+    void mostrarRecepcaoGPS() override {}
+    void visualizarTrabalho(const QString& /*idTrabalho*/, bool /*permitirSalvar*/) override {}
+    int cadastrarAviao() override { return 0; }
+    int cadastrarPiloto() override { return 0; }
+    int cadastrarCliente() override { return 0; }
+    int cadastrarArea() override { return 0; }
+    void abrirNovoTrabalho() override {}
+    void mostrarTipoBusca() override {}
+    void mostrarConfiguracao(bool /*abrirInstalacao*/) override {}
+    void mostrarImportar() override {}
+    void mostrarExportar() override {}
+    void mostrarUpgrade() override {}
+    void mostrarDesligar() override {}
+    void sairParaManutencao() override {}
+    void mostrarLimpeza(bool /*limparTudo*/) override {}
 };
 
 } // namespace aerolavra
