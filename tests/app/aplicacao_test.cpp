@@ -19,7 +19,10 @@
 #include "app/aplicacao.h"
 #include "app/principal.h"
 #include "screens/base/mensagens.h"
+#include "screens/base/teclado.h"
 #include "screens/menu/menu.h"
+#include "screens/settings/configuracao.h"
+#include "screens/settings/limpeza.h"
 
 namespace aerolavra::teste {
 namespace {
@@ -118,6 +121,81 @@ TEST(Aplicacao, menuButtonsReachTheirScreensOrSayTheFunctionIsNotAvailableAndCal
     EXPECT_EQ(calibradores, TfmMenu::programasCalibracao);
     EXPECT_TRUE(menuDeVolta);
     EXPECT_EQ(aplicacao.principal().tag, 1);
+}
+
+// The clean-up reached as the operator reaches it: the settings, "Trabalhos", the question, the
+// key typed on the keyboard. The jobs and their track files go; the setting changed on the
+// settings screen before the clean-up is posted with OK all the same.
+TEST(Aplicacao, theCleanUpFromTheSettingsKeepsTheSettingsChangedBeforeIt) {
+    PastaTemporaria pasta;
+    const QString base = QString::fromStdString(pasta.caminho().string());
+    {
+        TdmTabelas dm;
+        dm.conectar(base);
+        QSqlQuery sql(dm.adoConexao());
+        sql.exec("UPDATE Hardware SET PortaGPS = 5, Grade = 100");
+        sql.exec("INSERT INTO Trabalho (IdTrabalho) VALUES (1)");
+        sql.exec("INSERT INTO FaseTrabalho (IdFaseTrabalho, IdTrabalho) VALUES (1, 1)");
+    }
+    std::filesystem::create_directories(pasta / "trabalhos");
+    gravarArquivo(pasta / "trabalhos" / "trabalho1.rtv", "x");
+    ::setenv("AEROLAVRA_HOME", pasta.caminho().c_str(), 1); // where the track files are looked for
+
+    TAplicacao aplicacao(base);
+    TfmMenu& menu = aplicacao.menu();
+    TfmPrincipal& principal = aplicacao.principal();
+    auto* configuracao = principal.findChild<TfmConfiguracao*>();
+    auto* limpeza = principal.findChild<TfmLimpeza*>();
+    auto* confirmacao = principal.findChild<TfmMensagemConfirmacao*>();
+    auto* teclado = principal.findChild<TfmTeclado*>();
+    auto* aviso = principal.findChild<TfmMensagemAviso*>();
+    ASSERT_TRUE(configuracao && limpeza && confirmacao && teclado && aviso);
+
+    std::vector<QString> avisos;
+    quando([&] { return menu.isVisible() && menu.tag == 1; },
+           [&] {
+               quandoAberta(*configuracao, [&] {
+                   QTest::mouseClick(configuracao->getPanel(QStringLiteral("pnGrade"), 150), Qt::LeftButton);
+                   quandoAberta(*confirmacao, [&] { QTest::mouseClick(confirmacao->pnConfirmar, Qt::LeftButton); });
+                   quandoAberta(*limpeza, [&] {
+                       const QString chave = limpeza->edSenha->text();
+                       quandoAberta(*teclado, [&] {
+                           for (const QChar letra : chave) {
+                               QTest::mouseClick(teclado->tecla(letra), Qt::LeftButton);
+                           }
+                           QTest::mouseClick(teclado->pnConfirmar, Qt::LeftButton);
+                       });
+                       QTest::mouseClick(limpeza->edConfirmacao, Qt::LeftButton);
+                       quandoAberta(*aviso, [&] {
+                           avisos.push_back(aviso->lblMensagem->text());
+                           QTest::mouseClick(aviso->pnOK, Qt::LeftButton);
+                       });
+                       QTest::mouseClick(limpeza->pnConfirmar, Qt::LeftButton);
+                   });
+                   QTest::mouseClick(configuracao->pnLimparTrabalhos, Qt::LeftButton);
+                   QTest::mouseClick(configuracao->pnConfirmar, Qt::LeftButton);
+               });
+               QTest::mouseClick(menu.pnConfiguracoes, Qt::LeftButton);
+               aplicacao.sair(0);
+           });
+    QTimer::singleShot(30000, [&] { aplicacao.sair(2); });
+    aplicacao.mostrar();
+    QApplication::exec();
+    aplicacao.encerrar();
+    ::unsetenv("AEROLAVRA_HOME");
+
+    EXPECT_EQ(aplicacao.codigoSaida(), 0);
+    EXPECT_EQ(avisos, std::vector<QString>{QString::fromUtf8("Todos os trabalhos foram removidos")});
+    EXPECT_FALSE(std::filesystem::exists(pasta / "trabalhos" / "trabalho1.rtv"));
+    TdmTabelas dm;
+    dm.conectar(base);
+    QSqlQuery sql(dm.adoConexao());
+    ASSERT_TRUE(sql.exec("SELECT (SELECT count(*) FROM Trabalho), (SELECT count(*) FROM FaseTrabalho),"
+                         " (SELECT Grade FROM Hardware)") &&
+                sql.next());
+    EXPECT_EQ(sql.value(0).toInt(), 0);
+    EXPECT_EQ(sql.value(1).toInt(), 0);
+    EXPECT_EQ(sql.value(2).toInt(), 150);
 }
 
 } // namespace
