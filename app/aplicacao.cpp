@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "app/principal.h"
+#include "platform/atualizacao.h"
 #include "platform/sistema_qt.h"
 #include "records/banco.h"
 #include "records/trava_banco.h"
@@ -318,8 +319,7 @@ void TAplicacao::mostrarExportar() {
 }
 
 void TAplicacao::mostrarUpgrade() {
-    // The upgrade from the pen-drive.
-    indisponivel(QStringLiteral("Upgrade"));
+    atualizarSistema(*dialogos_, *dmTabelas_, *ligacaoGPS_, pastaBase_);
 }
 
 void TAplicacao::mostrarDesligar() {

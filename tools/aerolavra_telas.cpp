@@ -16,6 +16,7 @@
 
 #include <QTemporaryDir>
 
+#include "janela.h"
 #include "platform/fonte_leitura_banco.h"
 #include "screens/base/formatos.h"
 #include "screens/base/mensagens.h"
@@ -354,6 +355,19 @@ const Tela telas[] = {
     {"TfmExportar", [] { return transferencia().exportar(); }},
     {"TfmGerenciador", [] { return transferencia().importar(); }},
     {"TfmLimpeza", [] { return transferencia().limpeza(); }},
+    {"TfmAtualizacao",
+     [] {
+         auto janela = std::make_unique<TfmAtualizacao>();
+         for (const char* passo :
+              {"Atualização do Aerolavra; versão instalada: 2026.12.01",
+               "Procurando o pacote de atualização no pen-drive /media/painel/PEN/",
+               "Pacote: /media/painel/PEN/atualizacao/AEROLAVRA-2026.12.13.ALV", "Copiando o pacote para o disco",
+               "Conferindo a assinatura do pacote com a chave 9BC3AD661CCDEFFD",
+               "Assinatura conferida: aerolavra 2026.12.13", "Desempacotando"}) {
+             janela->adicionarPasso(QString::fromUtf8(passo));
+         }
+         return janela;
+     }},
 };
 
 } // namespace

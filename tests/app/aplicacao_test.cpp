@@ -1,7 +1,6 @@
-// The real application object in this process: start-up to the menu, the menu's buttons (the
-// transfers on an empty pen-drive, and those whose screens this build does not have), and
-// calibration, which hides the menu for a while. The notices and the confirmation are the real
-// screens, tapped as the operator taps them.
+// The real application object in this process: start-up to the menu, the menu's buttons on an
+// empty database and an empty pen-drive, and calibration, which hides the menu for a while. The
+// notices and the confirmation are the real screens, tapped as the operator taps them.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,7 +53,7 @@ void quando(std::function<bool()> condicao, std::function<void()> passo) {
     relogio->start();
 }
 
-TEST(Aplicacao, menuButtonsReachTheirScreensOrSayTheFunctionIsNotAvailableAndCalibrationBringsTheMenuBack) {
+TEST(Aplicacao, menuButtonsReachTheirScreensAndCalibrationBringsTheMenuBack) {
     PastaTemporaria pasta;
     const QString base = QString::fromStdString(pasta.caminho().string());
     {
@@ -63,7 +62,8 @@ TEST(Aplicacao, menuButtonsReachTheirScreensOrSayTheFunctionIsNotAvailableAndCal
         QSqlQuery(dm.adoConexao()).exec("UPDATE Hardware SET PortaGPS = 5"); // no receiver port to open
     }
 
-    // An empty pen-drive: the transfers open their screens' own notices.
+    // An empty pen-drive, whatever the machine has mounted: the transfers and the upgrade each say
+    // what they miss on it.
     const std::filesystem::path penDrive = pasta / "pendrive";
     std::filesystem::create_directories(penDrive);
     ::setenv("AEROLAVRA_PENDRIVE", penDrive.c_str(), 1);
@@ -112,12 +112,11 @@ TEST(Aplicacao, menuButtonsReachTheirScreensOrSayTheFunctionIsNotAvailableAndCal
     ::unsetenv("AEROLAVRA_PENDRIVE");
 
     EXPECT_EQ(aplicacao.codigoSaida(), 0);
-    const auto indisponivel = [](const char* funcao) {
-        return QString::fromUtf8("A função \"%1\" ainda não está disponível.").arg(QString::fromUtf8(funcao));
-    };
     EXPECT_EQ(avisos, (std::vector<QString>{QString::fromUtf8("Não existe nenhum trabalho"),
                                             QString::fromUtf8("Não existe nenhum trabalho no pen-drive"),
-                                            QString::fromUtf8("Não existe nenhum trabalho"), indisponivel("Upgrade")}));
+                                            QString::fromUtf8("Não existe nenhum trabalho"),
+                                            QString::fromUtf8("Para realizar uma atualização é necessário ter um "
+                                                              "arquivo com extensão \"ALV\" no pen-drive")}));
     EXPECT_EQ(calibradores, TfmMenu::programasCalibracao);
     EXPECT_TRUE(menuDeVolta);
     EXPECT_EQ(aplicacao.principal().tag, 1);

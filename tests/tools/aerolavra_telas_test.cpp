@@ -36,6 +36,7 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmExportar", {780, 570}},
         {"TfmGerenciador", {780, 570}},
         {"TfmLimpeza", {560, 336}},
+        {"TfmAtualizacao", {800, 600}},
     };
     teste::PastaTemporaria pasta;
     const QString destino = QString::fromStdString((pasta / "telas").string()); // made by the tool
