@@ -27,6 +27,9 @@
 #include "screens/menu/menu.h"
 #include "screens/settings/configuracao.h"
 #include "screens/settings/instalacao.h"
+#include "screens/settings/limpeza.h"
+#include "screens/transfer/exportar.h"
+#include "screens/transfer/gerenciador.h"
 #include "screens/viewer/visualizar_trabalho.h"
 #include "screens/wizard/novo_passo1.h"
 #include "util/sistema.h"
@@ -114,12 +117,12 @@ TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
     fmConfiguracao_ = new TfmConfiguracao(dm, *dialogos_, *this, *fmInstalacao_, principal);
     // TfmLocalizarTrabalho, the job list and track loading, is made above with the dialogs.
     fmVisualizarTrabalho_ = new TfmVisualizarTrabalho(dm, *localizarTrabalho_, *dialogos_, principal);
-    // TfmGerenciador (the import screen): made here.
+    fmGerenciador_ = new TfmGerenciador(dm, *dialogos_, principal);
     fmDesligar_ = new TfmDesligar(
         dm, [this] { fecharPrograma(); }, principal);
     // TfmMensagemConfirmacao and TfmAguarde: made with the notice, above.
-    // TfmExportar (the export screen): made here.
-    // TfmLimpeza (src/screens/settings): made here.
+    fmExportar_ = new TfmExportar(dm, *localizarTrabalho_, *dialogos_, *this, principal);
+    fmLimpeza_ = new TfmLimpeza(dm, *dialogos_, principal);
     // The search-order chooser opens the browser, so the browser is made first.
     fmSelecionarTrabalho_ = new TfmSelecionarTrabalho(dm, *localizarTrabalho_, *estadoGravacao_, *estadoTelas_,
                                                       *dialogos_, *this, principal);
@@ -315,19 +318,16 @@ void TAplicacao::mostrarConfiguracao(bool abrirInstalacao) {
     fmConfiguracao_->exec();
 }
 
-void TAplicacao::mostrarLimpeza(bool) {
-    // TfmLimpeza: set the scope and show it.
-    indisponivel(QStringLiteral("Limpeza"));
+void TAplicacao::mostrarLimpeza(bool limparTudo) {
+    fmLimpeza_->limpar(limparTudo);
 }
 
 void TAplicacao::mostrarImportar() {
-    // TfmGerenciador: show the import screen.
-    indisponivel(QStringLiteral("Importar do Pen-drive"));
+    fmGerenciador_->importarDoPenDrive();
 }
 
 void TAplicacao::mostrarExportar() {
-    // TfmExportar: show the export screen.
-    indisponivel(QStringLiteral("Exportar p/ o Pen-drive"));
+    fmExportar_->exportarParaPenDrive();
 }
 
 void TAplicacao::mostrarUpgrade() {

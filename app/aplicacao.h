@@ -34,6 +34,9 @@ class TfmCadastroPiloto;
 class TfmConfiguracao;
 class TfmInstalacao;
 class TfmDesligar;
+class TfmExportar;
+class TfmGerenciador;
+class TfmLimpeza;
 class TfmMensagemAviso;
 class TfmMensagemConfirmacao;
 class TfmMenu;
@@ -88,6 +91,7 @@ public:
 
     void abrirTrabalho(const TAberturaTrabalho& abertura) override;
     void mostrarRecepcaoGPS() override;
+    void visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) override;
     int cadastrarAviao() override;
     int cadastrarPiloto() override;
     int cadastrarCliente() override;
@@ -101,7 +105,6 @@ public:
     void mostrarDesligar() override;
     void sairParaManutencao() override;
     void mostrarLimpeza(bool limparTudo) override;
-    void visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) override;
     void novoTrabalhoGoto(const TValoresIniciais& valores) override;
 
     TfmPrincipal& principal() { return *fmPrincipal_; }
@@ -152,7 +155,10 @@ private:
     TfmVisualizarTrabalho* fmVisualizarTrabalho_ = nullptr;
     TfmTipoBusca* fmTipoBusca_ = nullptr;
     TfmSelecionarTrabalho* fmSelecionarTrabalho_ = nullptr;
+    TfmGerenciador* fmGerenciador_ = nullptr;
     TfmDesligar* fmDesligar_ = nullptr;
+    TfmExportar* fmExportar_ = nullptr;
+    TfmLimpeza* fmLimpeza_ = nullptr;
 };
 
 } // namespace aerolavra

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QTemporaryDir>
 
@@ -33,6 +34,9 @@
 #include "screens/menu/desligar.h"
 #include "screens/menu/menu.h"
 #include "screens/settings/configuracao.h"
+#include "screens/settings/limpeza.h"
+#include "screens/transfer/exportar.h"
+#include "screens/transfer/gerenciador.h"
 #include "screens/viewer/visualizar_trabalho.h"
 #include "screens/wizard/novo_passo1.h"
 #include "util/sistema.h"
@@ -62,9 +66,9 @@ struct DialogosDigitados : DialogosMudos {
     }
 };
 
-// A touch on a widget, as the operator gives it.
-void tocar(QWidget* alvo) {
-    const QPointF centro = QRectF(alvo->rect()).center();
+// A touch on a widget, as the operator gives it: at `ponto`, by default its centre.
+void tocar(QWidget* alvo, std::optional<QPointF> ponto = std::nullopt) {
+    const QPointF centro = ponto.value_or(QRectF(alvo->rect()).center());
     for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent evento(tipo, centro, alvo->mapToGlobal(centro), Qt::LeftButton,
                            tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -247,6 +251,86 @@ std::unique_ptr<QWidget> navegadorNoPasso(int passo) {
     return tela;
 }
 
+// A touch on a row of a list.
+void tocarLinha(QAbstractItemView* lista, int linha) {
+    const QModelIndex indice = lista->model()->index(linha, lista->model()->columnCount() - 1);
+    tocar(lista->viewport(), QRectF(lista->visualRect(indice)).center());
+}
+
+// What the transfer screens and the clean-up stand on: a few jobs of two clients, flown on
+// several days.
+struct Transferencia {
+    QTemporaryDir base;
+    TdmTabelas dm;
+    DialogosDigitados dialogos;
+    TLocalizarTrabalho localizar{dm, dialogos};
+    TConsulta& listaTrabalhos = localizar.qrListaTrabalhos;
+    TNavegacaoNula navegacao;
+
+    Transferencia() {
+        dm.iniciar(base.path());
+        QSqlQuery sql(dm.adoConexao());
+        for (const char* comando :
+             {"INSERT INTO Cliente (IdCliente, Nome) VALUES (1, 'FAZENDA SÃO JOSÉ'), (2, 'AGROPECUÁRIA RIO VERDE')",
+              "INSERT INTO Area (IdArea, IdCliente, Descricao) VALUES (1, 1, 'TALHÃO 7 - SOJA'), (2, 1, 'SEDE NORTE'),"
+              " (3, 2, 'PIVÔ 3')",
+              "INSERT INTO Trabalho (IdTrabalho, IdArea, Produto) VALUES (1, 1, 'FUNGICIDA'), (2, 2, 'HERBICIDA'),"
+              " (3, 3, 'INSETICIDA'), (4, 1, 'FUNGICIDA'), (5, 3, 'ADUBO FOLIAR')",
+              "INSERT INTO FaseTrabalho (IdFaseTrabalho, IdTrabalho, Data) VALUES (1, 1, '2026-02-03 07:40:00'),"
+              " (2, 2, '2026-02-05 16:10:00'), (3, 3, '2026-02-11 06:55:00'), (4, 4, '2026-03-02 08:20:00'),"
+              " (5, 5, '2026-03-09 07:05:00')"}) {
+            sql.exec(QString::fromUtf8(comando));
+        }
+        dm.abrirTabelas();
+    }
+
+    // The export screen with two jobs chosen and a third selected.
+    std::unique_ptr<QWidget> exportar() {
+        auto tela = std::make_unique<TfmExportar>(dm, localizar, dialogos, navegacao);
+        listaTrabalhos.abrir();
+        tela->preencherListas();
+        tela->show();
+        for (const int linha : {3, 0}) {
+            tocarLinha(tela->vleDisponiveis, linha);
+            tocar(tela->pnDescer);
+        }
+        tocarLinha(tela->vleDisponiveis, 1);
+        return tela;
+    }
+
+    // The import screen with the files of a pen-drive, one of them chosen.
+    std::unique_ptr<QWidget> importar() {
+        auto tela = std::make_unique<TfmGerenciador>(dm, dialogos);
+        tela->preencherListas(
+            {"/media/aerolavra/PENDRIVE/Aerolavra/20260203_FAZENDA SÃO JOSÉ_TALHÃO 7 - SOJA_FUNGICIDA_1.rtv",
+             "/media/aerolavra/PENDRIVE/Aerolavra/20260205_FAZENDA SÃO JOSÉ_SEDE NORTE_HERBICIDA_2.rtv",
+             "/media/aerolavra/PENDRIVE/Aerolavra/20260211_AGROPECUÁRIA RIO VERDE_PIVÔ 3_INSETICIDA_3.rtv",
+             "/media/aerolavra/PENDRIVE/escritorio/trabalho12.rtv"});
+        tela->show();
+        tocarLinha(tela->lbUp, 2);
+        return tela;
+    }
+
+    // The clean-up of all data with half of the key typed.
+    std::unique_ptr<QWidget> limpeza() {
+        auto tela = std::make_unique<TfmLimpeza>(dm, dialogos);
+        tela->limparTudo = true;
+        tela->show();
+        dialogos.digitacoes = {tela->edSenha->text().left(2)};
+        tocar(tela->edConfirmacao);
+        return tela;
+    }
+};
+
+std::unique_ptr<Transferencia> contextoTransferencia;
+
+Transferencia& transferencia() {
+    if (!contextoTransferencia) {
+        contextoTransferencia = std::make_unique<Transferencia>();
+    }
+    return *contextoTransferencia;
+}
+
 const Tela telas[] = {
     {"TfmMensagemAviso",
      [] {
@@ -330,6 +414,9 @@ const Tela telas[] = {
          return menu;
      }},
     {"TfmDesligar", [] { return std::make_unique<TfmDesligar>(recepcao().dm, [] {}); }},
+    {"TfmExportar", [] { return transferencia().exportar(); }},
+    {"TfmGerenciador", [] { return transferencia().importar(); }},
+    {"TfmLimpeza", [] { return transferencia().limpeza(); }},
     {"TfmAtualizacao",
      [] {
          auto janela = std::make_unique<TfmAtualizacao>();
@@ -427,6 +514,7 @@ int main(int argc, char** argv) {
     }
     contextoAjustes.reset();
     contextoRecepcao.reset();
+    contextoTransferencia.reset();
     contextoCadastros.reset();
     contextoConsulta.reset();
     return falhas == 0 ? 0 : 1;

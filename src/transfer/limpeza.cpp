@@ -23,9 +23,25 @@ std::vector<QString> tabelasLimpeza(bool limparTudo) {
     return tabelas;
 }
 
+namespace {
+
+// The table objects over the tables emptied, in the same order (a detail before its master). The
+// settings row is not among them: the settings screen, which opens the clean-up, holds it in an
+// edit that must survive.
+std::vector<TTabela*> objetosLimpeza(TdmTabelas& dm, bool limparTudo) {
+    std::vector<TTabela*> objetos{&dm.tbFaseTrabalho, &dm.tbTrabalho};
+    if (limparTudo) {
+        objetos.insert(objetos.end(), {&dm.tbArea, &dm.tbCliente, &dm.tbAviao, &dm.tbPiloto});
+    }
+    return objetos;
+}
+
+} // namespace
+
 TResultadoLimpeza limparDados(TdmTabelas& dm, bool limparTudo, const TProgresso& progresso) {
     TResultadoLimpeza resultado;
     const std::vector<QString> tabelas = tabelasLimpeza(limparTudo);
+    const std::vector<TTabela*> objetos = objetosLimpeza(dm, limparTudo);
     const std::size_t passos = tabelas.size() + 1;
     const auto avancar = [&](std::size_t feitos) {
         if (progresso) {
@@ -34,11 +50,18 @@ TResultadoLimpeza limparDados(TdmTabelas& dm, bool limparTudo, const TProgresso&
     };
     avancar(0);
     QSqlDatabase banco = dm.adoConexao();
-    // No table object may hold a pending row or rows about to vanish.
-    dm.fecharTabelas();
+    // No table object may hold a pending row or rows about to vanish; the others keep theirs.
+    for (TTabela* objeto : objetos) {
+        objeto->fechar();
+    }
+    dm.qrDadosAviao.fechar();
+    dm.qrDML.fechar();
     const auto reabrir = [&] {
         try {
-            dm.abrirTabelas();
+            // Masters before their details.
+            for (auto objeto = objetos.rbegin(); objeto != objetos.rend(); ++objeto) {
+                (*objeto)->abrir();
+            }
         } catch (const ErroBanco&) {
             // the clean-up's own outcome is what the operator must hear
         }

@@ -26,7 +26,8 @@ struct TResultadoLimpeza {
 std::vector<QString> tabelasLimpeza(bool limparTudo);
 
 // Empties the tables and then deletes every track file ("*.rtv" in any case) of the jobs folder
-// and its sub-folders. The table objects are read again afterwards.
+// and its sub-folders. The table objects of the emptied tables are read again afterwards; the
+// others, the settings row in an edit among them, are left as they stand.
 TResultadoLimpeza limparDados(TdmTabelas& dm, bool limparTudo, const TProgresso& progresso = {});
 
 // What the clean-up screen says at the end: "Todos os dados foram removidos" or "Todos os

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screens/base/navegacao.h"
@@ -33,6 +34,11 @@ public:
         }
     }
     void mostrarRecepcaoGPS() override { notar("mostrarRecepcaoGPS"); }
+    std::vector<std::pair<QString, bool>> visualizacoes; // the job and whether it may be saved
+    void visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) override {
+        visualizacoes.emplace_back(idTrabalho, permitirSalvar);
+        notar("visualizarTrabalho");
+    }
     int cadastrarAviao() override { return formulario(QStringLiteral("aviao")); }
     int cadastrarPiloto() override { return formulario(QStringLiteral("piloto")); }
     int cadastrarCliente() override { return formulario(QStringLiteral("cliente")); }
@@ -48,9 +54,6 @@ public:
     void mostrarDesligar() override { notar("mostrarDesligar"); }
     void sairParaManutencao() override { notar("sairParaManutencao"); }
     void mostrarLimpeza(bool limparTudo) override { notar(limparTudo ? "mostrarLimpeza(tudo)" : "mostrarLimpeza"); }
-    void visualizarTrabalho(const QString& /*idTrabalho*/, bool permitirSalvar) override {
-        notar(permitirSalvar ? "visualizarTrabalho(salvar)" : "visualizarTrabalho");
-    }
     void novoTrabalhoGoto(const TValoresIniciais& /*valores*/) override { notar("novoTrabalhoGoto"); }
 
 private:

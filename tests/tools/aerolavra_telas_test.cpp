@@ -33,6 +33,9 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmNovoPasso1-trabalho", {778, 433}},
         {"TfmMenu", {567, 495}},
         {"TfmDesligar", {480, 260}},
+        {"TfmExportar", {780, 570}},
+        {"TfmGerenciador", {780, 570}},
+        {"TfmLimpeza", {560, 336}},
         {"TfmAtualizacao", {800, 600}},
         {"TfmVisualizarTrabalho", {801, 606}},         // no title bar: its groups' headings
         {"PaginaTrabalho", {720, 920}, qRgb(0, 0, 0)}, // a page: its frame and ruled lines

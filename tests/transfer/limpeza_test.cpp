@@ -6,33 +6,7 @@
 namespace aerolavra::teste {
 namespace {
 
-class Limpeza : public TransferenciaTeste {
-protected:
-    void SetUp() override {
-        TransferenciaTeste::SetUp();
-        executar("INSERT INTO Cliente (IdCliente, Nome) VALUES (1, 'A'), (2, 'B')");
-        executar("INSERT INTO Area (IdArea, IdCliente, Descricao) VALUES (1, 1, 'Sede')");
-        executar("INSERT INTO Aviao (IdAviao, Aviao, Prefixo) VALUES (1, 'M', 'PP-AER')");
-        executar("INSERT INTO Piloto (IdPiloto, Nome, DAC) VALUES (1, 'P', '1')");
-        executar("INSERT INTO Trabalho (IdTrabalho, IdArea) VALUES (1, 1), (2, 1)");
-        executar("INSERT INTO FaseTrabalho (IdFaseTrabalho, IdTrabalho) VALUES (1, 1), (2, 1), (3, 2)");
-        fs::create_directories(trabalhos() / "antigos");
-        for (const char* nome :
-             {"trabalho1.rtv", "trabalho2.RTV", "antigos/trabalho9.rtv", "ArquivoVoo1.demo", "notas.txt"}) {
-            gravarArquivo(trabalhos() / nome, "x");
-        }
-        dm.abrirTabelas();
-    }
-
-    std::vector<qlonglong> contagens() {
-        std::vector<qlonglong> c;
-        for (const char* tabela :
-             {"FaseTrabalho", "Trabalho", "Area", "Cliente", "Aviao", "Piloto", "Hardware", "TipoVasao"}) {
-            c.push_back(contar(tabela));
-        }
-        return c;
-    }
-};
+using Limpeza = LimpezaTeste;
 
 class LimpezaEscopo : public Limpeza, public ::testing::WithParamInterface<bool> {};
 
@@ -40,9 +14,7 @@ TEST_P(LimpezaEscopo, emptiesItsTablesAndThenDeletesTheTrackFiles) {
     const bool limparTudo = GetParam();
     const TResultadoLimpeza r = limparDados(dm, limparTudo);
     EXPECT_TRUE(r.sucesso()) << r.erro;
-    const std::vector<qlonglong> restantes =
-        limparTudo ? std::vector<qlonglong>{0, 0, 0, 0, 0, 0, 1, 6} : std::vector<qlonglong>{0, 0, 1, 2, 1, 1, 1, 6};
-    EXPECT_EQ(contagens(), restantes);
+    EXPECT_EQ(contagens(), restantes(limparTudo));
     EXPECT_EQ(arquivosEm(trabalhos()), (std::set<std::string>{"ArquivoVoo1.demo", "notas.txt"}));
     EXPECT_EQ(r.arquivosRemovidos.size(), 3u);
     EXPECT_EQ(avisoLimpeza(r, limparTudo), limparTudo ? QStringLiteral("Todos os dados foram removidos")
@@ -68,6 +40,26 @@ TEST_F(Limpeza, aFailingStatementLeavesEveryRowAndEveryTrackFile) {
     EXPECT_TRUE(r.arquivosRemovidos.empty());
     EXPECT_TRUE(avisoLimpeza(r, true).startsWith(QStringLiteral("Não foi possível realizar a limpeza.")));
     EXPECT_EQ(dm.tbTrabalho.quantidade(), 2); // the table objects are open again on every row
+}
+
+// The settings screen opens the clean-up with the settings row in an edit of its own, posted only
+// when the operator leaves it: neither a clean-up nor a failed one may drop that edit.
+TEST_P(LimpezaEscopo, theSettingsRowBeingEditedKeepsItsChanges) {
+    executar("CREATE TRIGGER guarda BEFORE DELETE ON FaseTrabalho BEGIN SELECT RAISE(ABORT, 'em uso'); END");
+    for (const bool falha : {true, false}) {
+        if (!falha) {
+            executar("DROP TRIGGER guarda");
+        }
+        TTabela& hardware = dm.tbHardware;
+        hardware.primeiro();
+        hardware.editar();
+        hardware.definirCampo(QStringLiteral("Grade"), falha ? 150 : 250);
+        const TResultadoLimpeza r = limparDados(dm, GetParam());
+        EXPECT_EQ(r.sucesso(), !falha) << r.erro;
+        ASSERT_EQ(hardware.estado(), TTabela::Estado::edicao);
+        hardware.gravar();
+        EXPECT_EQ(valor("SELECT Grade FROM Hardware").toInt(), falha ? 150 : 250);
+    }
 }
 
 } // namespace

@@ -73,4 +73,41 @@ protected:
     }
 };
 
+// What a clean-up works on: two clients, an area, an aircraft, a pilot, two jobs with three
+// phases, and beside their track files (one in capitals, one in a sub-folder) files that are no
+// track files. The table objects are opened on them.
+class LimpezaTeste : public TransferenciaTeste {
+protected:
+    void SetUp() override {
+        TransferenciaTeste::SetUp();
+        executar("INSERT INTO Cliente (IdCliente, Nome) VALUES (1, 'A'), (2, 'B')");
+        executar("INSERT INTO Area (IdArea, IdCliente, Descricao) VALUES (1, 1, 'Sede')");
+        executar("INSERT INTO Aviao (IdAviao, Aviao, Prefixo) VALUES (1, 'M', 'PP-AER')");
+        executar("INSERT INTO Piloto (IdPiloto, Nome, DAC) VALUES (1, 'P', '1')");
+        executar("INSERT INTO Trabalho (IdTrabalho, IdArea) VALUES (1, 1), (2, 1)");
+        executar("INSERT INTO FaseTrabalho (IdFaseTrabalho, IdTrabalho) VALUES (1, 1), (2, 1), (3, 2)");
+        fs::create_directories(trabalhos() / "antigos");
+        for (const char* nome :
+             {"trabalho1.rtv", "trabalho2.RTV", "antigos/trabalho9.rtv", "ArquivoVoo1.demo", "notas.txt"}) {
+            gravarArquivo(trabalhos() / nome, "x");
+        }
+        dm.abrirTabelas();
+    }
+
+    // The rows of FaseTrabalho, Trabalho, Area, Cliente, Aviao, Piloto, Hardware and TipoVasao.
+    std::vector<qlonglong> contagens() {
+        std::vector<qlonglong> c;
+        for (const char* tabela :
+             {"FaseTrabalho", "Trabalho", "Area", "Cliente", "Aviao", "Piloto", "Hardware", "TipoVasao"}) {
+            c.push_back(contar(tabela));
+        }
+        return c;
+    }
+    // What each scope leaves of them.
+    static std::vector<qlonglong> restantes(bool limparTudo) {
+        return limparTudo ? std::vector<qlonglong>{0, 0, 0, 0, 0, 0, 1, 6}
+                          : std::vector<qlonglong>{0, 0, 1, 2, 1, 1, 1, 6};
+    }
+};
+
 } // namespace aerolavra::teste

@@ -51,6 +51,10 @@ public:
     virtual void abrirTrabalho(const TAberturaTrabalho& abertura) = 0;
     // The GPS reception screen.
     virtual void mostrarRecepcaoGPS() = 0;
+    // The job viewer on a job of the shared job list, which stands on it: its track is loaded
+    // (the wait screen meanwhile) and the viewer shown, with "Copiar" only when `permitirSalvar`.
+    // A missing track file is told and shows nothing.
+    virtual void visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) = 0;
 
     // The record forms: each adds one row and answers its key, 0 when the operator cancelled.
     // The area form takes the client current in the data module.
@@ -75,10 +79,6 @@ public:
     // The clean-up of the jobs only, or with `limparTudo` of all the records; the operator has
     // already confirmed it.
     virtual void mostrarLimpeza(bool limparTudo) = 0;
-    // The job viewer on a job of the shared job list, which stands on it: its track is loaded
-    // (the wait screen meanwhile) and the viewer shown, with "Copiar" only when `permitirSalvar`.
-    // A missing track file is told and shows nothing.
-    virtual void visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) = 0;
     // "Go to": the receiver's link is opened and, when it opens, the new-job wizard is shown with
     // `valores` instead of the newest job's. modoNavegacao, pontosGoto and the earlier track are
     // already in place.
@@ -90,6 +90,7 @@ class TNavegacaoNula : public TNavegacao {
 public:
     void abrirTrabalho(const TAberturaTrabalho& /*abertura*/) override {}
     void mostrarRecepcaoGPS() override {}
+    void visualizarTrabalho(const QString& /*idTrabalho*/, bool /*permitirSalvar*/) override {}
     int cadastrarAviao() override { return 0; }
     int cadastrarPiloto() override { return 0; }
     int cadastrarCliente() override { return 0; }
@@ -103,7 +104,6 @@ public:
     void mostrarDesligar() override {}
     void sairParaManutencao() override {}
     void mostrarLimpeza(bool /*limparTudo*/) override {}
-    void visualizarTrabalho(const QString& /*idTrabalho*/, bool /*permitirSalvar*/) override {}
     void novoTrabalhoGoto(const TValoresIniciais& /*valores*/) override {}
 };
 
