@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> nucleo = {"util", "gps", "track", "recorder", "map"};
+const std::set<std::string> nucleo = {"util", "gps", "track", "recorder", "map", "area"};
 
 // What each layer may include besides itself. Screen groups ("screens/job", ...) and the
 // program are handled by rule below.
@@ -28,6 +28,7 @@ const std::map<std::string, std::set<std::string>> permitidas = {
     {"track", {"gps", "util"}},
     {"recorder", {"track", "gps", "util"}},
     {"map", {"track", "gps", "util"}},
+    {"area", {"map", "track", "gps", "util"}},
     {"records", {"util"}},
     {"transfer", {"records", "track", "gps", "util"}},
     {"platform", {"transfer", "records", "map", "recorder", "track", "gps", "util"}},
