@@ -90,6 +90,22 @@ Comandos:
                             apaga trabalhos e fases (--tudo: também clientes, áreas, aviões e
                             pilotos) numa só transação e, depois dela, os arquivos .rtv.
                             Saída 1 quando algo falhou.
+  exportar-gis ARQUIVO.rtv --largura W [--overspray P] --formato kml|geojson|shp
+       --saida CAMINHO [--base PASTA --trabalho N]
+                            o trabalho aplicado para SIG, em WGS 84 (longitude, latitude):
+                            o percurso como linha, as faixas pulverizadas como um
+                            multipolígono (a união das faixas, com a área real, a
+                            sobreposição e a área do painel) e cada ponto gravado com a
+                            bandeira de spray. kml e geojson: um arquivo (numa pasta, com o
+                            nome do trabalho); shp: uma pasta com três shapefiles. Com
+                            --base e --trabalho, os dados do trabalho vão como atributos e
+                            largura e over spray vêm do trabalho quando não são dados.
+  relatorio --base PASTA --trabalho N --saida F.pdf
+                            o relatório operacional do trabalho em PDF (A4): contratante,
+                            propriedade, aeronave, piloto, produto, vazão, faixa, fases com
+                            data e horários, área real, sobreposição e área do painel, e o
+                            mapa com norte magnético, escala e coordenadas. Numa pasta, o
+                            arquivo leva o nome da cópia do trabalho no pen-drive.
 
 Opções gerais:
   -h, --help                esta ajuda
@@ -209,6 +225,12 @@ int main(int argc, char** argv) {
     }
     if (comando == "exportar" || comando == "importar" || comando == "limpar") {
         return comandoTransferencia(comando, resto);
+    }
+    if (comando == "exportar-gis") {
+        return comandoGis(resto);
+    }
+    if (comando == "relatorio") {
+        return comandoRelatorio(resto);
     }
 #endif
 #ifdef AEROLAVRA_RTV_MAPA
