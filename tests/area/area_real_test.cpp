@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "apoio/trilhas.h"
+#include "apoio/caneta.h"
 #include "area/area_real.h"
 
 namespace aerolavra {
@@ -21,46 +21,7 @@ constexpr double norteEquador = 1842.9046;
 constexpr double leste30S = 1608.1047;
 constexpr double norte30S = 1847.5407;
 
-// A track drawn with a pen: fixes every 0.005 minute (about 9 m) along straight legs.
-class Caneta {
-public:
-    Caneta(double latitude, double longitude) : lat_(latitude), lon_(longitude) {}
-
-    // A leg of `minutos` towards north (0), east (90), south (180) or west (270); every fix on
-    // the way, the last one included, carries `pulverizando`.
-    Caneta& perna(int rumo, double minutos, bool pulverizando = true) {
-        const int passos = static_cast<int>(std::lround(minutos / 0.005));
-        for (int i = 0; i < passos; ++i) {
-            lat_ += rumo == 0 ? 0.005 : rumo == 180 ? -0.005 : 0;
-            lon_ += rumo == 90 ? 0.005 : rumo == 270 ? -0.005 : 0;
-            fixo(pulverizando);
-        }
-        return *this;
-    }
-    // A fix where the pen stands.
-    Caneta& fixo(bool pulverizando) {
-        adicionarLeitura(trilha_, std::make_unique<TGGA>(registro(pulverizando), !pulverizando, "1"));
-        return *this;
-    }
-    // Lifts the pen: the next fix is `minutos` away, flown with the valve as given.
-    Caneta& saltar(double norte, double leste) {
-        lat_ += norte;
-        lon_ += leste;
-        return *this;
-    }
-    TLeitura& trilha() { return trilha_; }
-
-private:
-    std::string registro(bool pulverizando) const {
-        return "$GPGGA,," + teste::minutosEmTexto(std::fabs(lat_), 2) + (lat_ < 0 ? ",S," : ",N,") +
-               teste::minutosEmTexto(std::fabs(lon_), 3) + (lon_ < 0 ? ",W," : ",E,") + "1,,,,,,,,,,,,," +
-               (pulverizando ? "1" : "0");
-    }
-
-    double lat_;
-    double lon_;
-    TLeitura trilha_;
-};
+using teste::Caneta;
 
 constexpr double equador = 0;
 constexpr double sul30 = -30 * 60;
