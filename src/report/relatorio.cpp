@@ -201,8 +201,8 @@ public:
     void campos(const std::vector<std::pair<QString, QString>>& pares) {
         for (std::size_t i = 0; i < pares.size(); ++i) {
             const double x = (i % 2) * largura / 2;
-            texto(x, 33, pares[i].first, fonte(9, true));
-            texto(x + 33, largura / 2 - 35, ouTraco(pares[i].second), fonte(9.5));
+            texto(x, 38, pares[i].first, fonte(9, true));
+            texto(x + 38, largura / 2 - 40, ouTraco(pares[i].second), fonte(9.5));
             if (i % 2 == 1 || i + 1 == pares.size()) {
                 y += 6.5;
             }
@@ -365,8 +365,8 @@ std::string escreverRelatorio(const TDadosTrabalho& dados, const TLeitura& leitu
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 220));
         p.drawEllipse(rosa, mm(12), mm(12));
-        seta(p, rosa, mm(8), 0, QStringLiteral("NV"), Qt::black);
-        seta(p, rosa, mm(8), -dados.declinacao, QStringLiteral("NM"), QColor(0, 60, 170));
+        seta(p, rosa, mm(8.5), 0, QStringLiteral("NV"), Qt::black);
+        seta(p, rosa, mm(4), -dados.declinacao, QStringLiteral("NM"), QColor(0, 60, 170));
 
         // The scale bar, a round length of at most a quarter of the map.
         const double metrosPorMm = quadro.lado / ladoMapa;
@@ -393,7 +393,7 @@ std::string escreverRelatorio(const TDadosTrabalho& dados, const TLeitura& leitu
         p.setPen(QPen(Qt::black, mm(0.3)));
         p.drawLine(QPointF(mm(40), mm(pg.y)), QPointF(mm(140), mm(pg.y)));
         pg.y += 1;
-        pg.texto(40, 100, QStringLiteral("Engenheiro(a) agrônomo(a) responsável — nome, CREA e assinatura"), fonte(8.5),
+        pg.texto(15, 150, QStringLiteral("Engenheiro(a) agrônomo(a) responsável — nome, CREA e assinatura"), fonte(8.5),
                  Qt::AlignCenter);
         pg.y += 8;
         pg.texto(0, largura, QStringLiteral("Local e data: ______________________________________"), fonte(8.5));
