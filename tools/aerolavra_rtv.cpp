@@ -90,6 +90,11 @@ Comandos:
                             apaga trabalhos e fases (--tudo: também clientes, áreas, aviões e
                             pilotos) numa só transação e, depois dela, os arquivos .rtv.
                             Saída 1 quando algo falhou.
+  area ARQUIVO.rtv --largura W [--overspray P]
+                            a área pulverizada real: a união das faixas (largura com over
+                            spray) medida no elipsoide WGS 84, a sobreposição (as faixas
+                            somadas menos a união, em ha e em % das faixas) e a área como o
+                            painel a mostra (distância pulverizada x largura).
   exportar-gis ARQUIVO.rtv --largura W [--overspray P] --formato kml|geojson|shp
        --saida CAMINHO [--base PASTA --trabalho N]
                             o trabalho aplicado para SIG, em WGS 84 (longitude, latitude):
@@ -225,6 +230,9 @@ int main(int argc, char** argv) {
     }
     if (comando == "exportar" || comando == "importar" || comando == "limpar") {
         return comandoTransferencia(comando, resto);
+    }
+    if (comando == "area") {
+        return comandoArea(resto);
     }
     if (comando == "exportar-gis") {
         return comandoGis(resto);

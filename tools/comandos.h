@@ -23,7 +23,8 @@ int comandoGravar(const std::vector<std::string>& args);
 int comandoReproduzir(const std::vector<std::string>& args);
 // exportar, importar and limpar
 int comandoTransferencia(const std::string& comando, const std::vector<std::string>& args);
-// exportar-gis and relatorio
+// area, exportar-gis and relatorio
+int comandoArea(const std::vector<std::string>& args);
 int comandoGis(const std::vector<std::string>& args);
 int comandoRelatorio(const std::vector<std::string>& args);
 

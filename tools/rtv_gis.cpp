@@ -1,5 +1,6 @@
 // aerolavra-rtv exportar-gis: a track file as-applied for the office's GIS (KML, GeoJSON or
-// shapefiles), with the job's records when a base folder and job are named.
+// shapefiles), with the job's records when a base folder and job are named; aerolavra-rtv area:
+// the true sprayed area of a track file beside the panel's figure.
 
 #include <QCoreApplication>
 
@@ -38,7 +39,48 @@ std::string destinoFinal(const std::string& saida, FormatoGis formato, const std
     return base + "/" + nomeArquivoSeguro(nome) + extensaoGis(formato);
 }
 
+std::string textoArea(const ResultadoArea& a) {
+    return std::to_string(a.quantidadeFaixas) + " faixas\t" + formatarReal(a.hectaresPulverizados, 2) +
+           " ha pulverizados\t" + formatarReal(a.hectaresSobreposicao, 2) + " ha sobrepostos (" +
+           formatarReal(a.percentualSobreposicao, 1) + " %)\t" + formatarReal(a.hectaresPainel, 2) + " ha no painel";
+}
+
 } // namespace
+
+int comandoArea(const std::vector<std::string>& args) {
+    std::string arquivo;
+    std::optional<double> largura;
+    double overspray = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--largura" || a == "--overspray") && i + 1 < args.size()) {
+            const auto valor = real(args[++i]);
+            if (!valor || *valor < 0 || (a == "--largura" && *valor == 0)) {
+                return erroUso("valor inválido para " + a + ": " + args[i]);
+            }
+            if (a == "--largura") {
+                largura = *valor;
+            } else {
+                overspray = *valor;
+            }
+        } else if (!a.empty() && a[0] != '-' && arquivo.empty()) {
+            arquivo = a;
+        } else {
+            return erroUso("opção desconhecida: " + a);
+        }
+    }
+    if (arquivo.empty() || !largura) {
+        return erroUso("area precisa de ARQUIVO e --largura");
+    }
+    const auto trilha = carregarTrilha(arquivo, idDoNome(arquivo));
+    if (!trilha) {
+        std::fprintf(stderr, "aerolavra-rtv: não foi possível ler %s\n", arquivo.c_str());
+        return saidaFalha;
+    }
+    const ResultadoArea r = calcularAreaReal(trilha->leituras, {*largura, overspray, 1});
+    std::printf("%zu pontos\t%s\n", trilha->leituras.size(), textoArea(r).c_str());
+    return 0;
+}
 
 int comandoGis(const std::vector<std::string>& args) {
     std::string arquivo;
@@ -131,11 +173,7 @@ int comandoGis(const std::vector<std::string>& args) {
         std::fprintf(stderr, "aerolavra-rtv: %s\n", r.erro.c_str());
         return saidaFalha;
     }
-    std::printf("%zu pontos\t%zu faixas\t%s ha pulverizados\t%s ha sobrepostos (%s %%)\t%s ha no painel\t%s\n",
-                r.pontos, r.area.quantidadeFaixas, formatarReal(r.area.hectaresPulverizados, 2).c_str(),
-                formatarReal(r.area.hectaresSobreposicao, 2).c_str(),
-                formatarReal(r.area.percentualSobreposicao, 1).c_str(), formatarReal(r.area.hectaresPainel, 2).c_str(),
-                destino.c_str());
+    std::printf("%zu pontos\t%s\t%s\n", r.pontos, textoArea(r.area).c_str(), destino.c_str());
     return 0;
 }
 

@@ -383,9 +383,11 @@ std::string escreverRelatorio(const TDadosTrabalho& dados, const TLeitura& leitu
         pg.texto(xMapa + barraMm - 15, 30, textoDistancia(barra), fonte(8), Qt::AlignCenter);
         pg.y = yBarra - 1;
         pg.texto(xMapa + barraMm + 8, largura - barraMm - 10,
-                 QStringLiteral("Declinação magnética: %1°    Faixas pulverizadas em verde; percurso sem "
-                                "pulverizar em vermelho")
-                     .arg(dados.declinacao),
+                 QStringLiteral("Declinação magnética: %1°").arg(dados.declinacao), fonte(8));
+        pg.y = yBarra + 7;
+        pg.texto(xMapa, ladoMapa,
+                 QStringLiteral("Faixas pulverizadas em verde; percurso sem pulverizar em vermelho; norte verdadeiro "
+                                "(NV) para cima"),
                  fonte(8));
 
         // The signature.

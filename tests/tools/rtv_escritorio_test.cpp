@@ -97,6 +97,15 @@ TEST_F(EscritorioRtv, theReportHoldsEveryValueOfTheJobAndAMap) {
     const ResultadoArea area = calcularAreaReal(trilha->leituras, {18, 10, 1});
     ASSERT_GT(area.hectaresSobreposicao, 0.1);
 
+    // The true area as the office asks it of the track file alone.
+    const Resultado medida = executar("area " + aspas(voo_) + " --largura 18 --overspray 10");
+    ASSERT_EQ(medida.status, 0) << medida.erro;
+    EXPECT_EQ(medida.saida, "122 pontos\t" + std::to_string(area.quantidadeFaixas) + " faixas\t" +
+                                formatarReal(area.hectaresPulverizados, 2) + " ha pulverizados\t" +
+                                formatarReal(area.hectaresSobreposicao, 2) + " ha sobrepostos (" +
+                                formatarReal(area.percentualSobreposicao, 1) + " %)\t" +
+                                formatarReal(area.hectaresPainel, 2) + " ha no painel\n");
+
     const std::string texto = rodar("pdftotext -layout " + aspas(pdf) + " -");
     for (const std::string& valor : {
              std::string("Relatório Operacional de Aplicação Aérea"),
@@ -191,6 +200,7 @@ TEST_F(EscritorioRtv, refusesWhatItCannotDo) {
          "trabalho 5 não encontrado"},
         {"exportar-gis " + aspas(pasta_ / "nada.rtv") + " --largura 18 --formato kml --saida x.kml", 1,
          "não foi possível ler"},
+        {"area " + aspas(voo_) + " --overspray 10", 2, "area precisa de ARQUIVO e --largura"},
         {"relatorio" + b + " --saida r.pdf", 2, "relatorio precisa de --base, --trabalho e --saida"},
         {"relatorio" + b + " --trabalho 5 --saida r.pdf", 1, "trabalho 5 não encontrado"},
         {"relatorio --base " + aspas(pasta_ / "vazia") + " --trabalho 1 --saida r.pdf", 1, "não há banco de dados"},
