@@ -121,16 +121,8 @@ TFaixasTrabalho faixasTrabalho(const TLeitura& leituras, const ParametrosArea& p
     }
 
     // The centre of the swaths' fixes (of all fixes when nothing was sprayed).
-    double latMin = std::numeric_limits<double>::max();
-    double latMax = std::numeric_limits<double>::lowest();
-    double lonMin = latMin;
-    double lonMax = latMax;
-    const auto incluir = [&](const PontoGeografico& p) {
-        latMin = std::min(latMin, p.latitude);
-        latMax = std::max(latMax, p.latitude);
-        lonMin = std::min(lonMin, p.longitude);
-        lonMax = std::max(lonMax, p.longitude);
-    };
+    TCaixa caixa;
+    const auto incluir = [&](const PontoGeografico& p) { caixa.incluir(p.longitude, p.latitude); };
     for (const std::size_t k : pulverizados) {
         incluir(*posicoes[k]);
         incluir(*posicoes[k + 1]);
@@ -142,8 +134,8 @@ TFaixasTrabalho faixasTrabalho(const TLeitura& leituras, const ParametrosArea& p
             }
         }
     }
-    if (latMin <= latMax) {
-        resultado.projecao = TProjecaoLocal({(latMin + latMax) / 2, (lonMin + lonMax) / 2});
+    if (!caixa.vazia()) {
+        resultado.projecao = TProjecaoLocal({(caixa.yMin + caixa.yMax) / 2, (caixa.xMin + caixa.xMax) / 2});
     }
 
     const double meia = resultado.larguraAumentada / 2;

@@ -9,6 +9,8 @@
 // the parallel at the point's own latitude. It keeps every area exactly, and over a field a few
 // kilometres across it bends angles by far less than the receiver's resolution.
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "gps/sentencas.h"
@@ -25,6 +27,22 @@ struct PontoGeografico {
 struct PontoLocal {
     double leste = 0;
     double norte = 0;
+};
+
+// The smallest rectangle holding the points given to it, on any two axes.
+struct TCaixa {
+    double xMin = std::numeric_limits<double>::max();
+    double yMin = std::numeric_limits<double>::max();
+    double xMax = std::numeric_limits<double>::lowest();
+    double yMax = std::numeric_limits<double>::lowest();
+
+    void incluir(double x, double y) {
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
+    }
+    bool vazia() const { return xMin > xMax; }
 };
 
 // The fix's position read from its fields as the panel reads them, in degrees; nothing when a

@@ -89,33 +89,25 @@ struct Enquadramento {
 };
 
 Enquadramento enquadrar(const TFaixasTrabalho& faixas, const std::vector<PontoLocal>& fixos) {
-    double x0 = std::numeric_limits<double>::max();
-    double y0 = x0;
-    double x1 = std::numeric_limits<double>::lowest();
-    double y1 = x1;
-    const auto incluir = [&](const PontoLocal& p) {
-        x0 = std::min(x0, p.leste);
-        x1 = std::max(x1, p.leste);
-        y0 = std::min(y0, p.norte);
-        y1 = std::max(y1, p.norte);
-    };
+    TCaixa caixa;
     for (const FaixaLocal& f : faixas.faixas) {
         for (const PontoLocal& p : f.cantos) {
-            incluir(p);
+            caixa.incluir(p.leste, p.norte);
         }
     }
     if (faixas.faixas.empty()) {
         for (const PontoLocal& p : fixos) {
-            incluir(p);
+            caixa.incluir(p.leste, p.norte);
         }
     }
     Enquadramento e;
-    if (x0 > x1) {
+    if (caixa.vazia()) {
         return e;
     }
-    e.centroLeste = (x0 + x1) / 2;
-    e.centroNorte = (y0 + y1) / 2;
-    e.lado = std::max(100.0, std::max(x1 - x0, y1 - y0) * 1.08 + 2 * faixas.larguraAumentada);
+    e.centroLeste = (caixa.xMin + caixa.xMax) / 2;
+    e.centroNorte = (caixa.yMin + caixa.yMax) / 2;
+    e.lado = std::max(100.0,
+                      std::max(caixa.xMax - caixa.xMin, caixa.yMax - caixa.yMin) * 1.08 + 2 * faixas.larguraAumentada);
     return e;
 }
 
