@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> nucleo = {"util", "gps", "track", "recorder", "map"};
+const std::set<std::string> nucleo = {"util", "gps", "track", "recorder", "map", "area"};
 
 // What each layer may include besides itself. Screen groups ("screens/job", ...) and the
 // program are handled by rule below.
@@ -28,11 +28,14 @@ const std::map<std::string, std::set<std::string>> permitidas = {
     {"track", {"gps", "util"}},
     {"recorder", {"track", "gps", "util"}},
     {"map", {"track", "gps", "util"}},
+    {"area", {"map", "track", "gps", "util"}},
     {"records", {"util"}},
     {"transfer", {"records", "track", "gps", "util"}},
+    {"report", {"records", "area", "map", "track", "gps", "util"}},
     {"platform", {"transfer", "records", "map", "recorder", "track", "gps", "util"}},
     {"map/gl", {"map", "track", "gps", "util"}},
-    {"screens/base", {"platform", "transfer", "records", "map/gl", "map", "recorder", "track", "gps", "util"}},
+    {"screens/base",
+     {"platform", "transfer", "report", "records", "map/gl", "area", "map", "recorder", "track", "gps", "util"}},
 };
 
 // The layer of a path relative to src/ (a file, or the target of an include).
@@ -204,6 +207,10 @@ TEST(Camadas, namesEveryKindOfWrongInclude) {
         {"track", "#include \"recorder/leitura_gps.h\"", true},
         {"util", "#include \"gps/sentencas.h\"", true},
         {"map", "#include \"records/dm_tabelas.h\"", true},
+        {"area", "#include <QPainter>", true},
+        {"area", "#include \"report/relatorio.h\"", true},
+        {"report", "#include \"platform/dialogos.h\"", true},
+        {"report", "#include <QtWidgets/QPushButton>", true},
         {"records", "#include \"gps/sentencas.h\"", true},
         {"platform", "#include \"screens/base/tela_padrao.h\"", true},
         {"platform", "#include <QtWidgets/QWidget>", true},
@@ -217,6 +224,8 @@ TEST(Camadas, namesEveryKindOfWrongInclude) {
         {"map/gl", "#include \"map/lote.h\"", false},
         {"map/gl", "#include <GL/gl.h>", false},
         {"platform", "#include \"records/dm_tabelas.h\"", false},
+        {"report", "#include \"area/area_real.h\"", false},
+        {"screens/viewer", "#include \"report/relatorio.h\"", false},
         {"screens/job", "#include \"screens/base/tela_padrao.h\"", false},
         {"screens/job", "#include \"map/gl/painel_mapa.h\"", false},
         {"screens/job", "#include <QWidget>", false},

@@ -97,6 +97,27 @@ Comandos:
                             qualidade 100. G: grade em metros (padrão: a das configurações).
                             Escreve os pontos carregados, a área aplicada e o nome que a
                             página leva no pen-drive. Precisa de servidor gráfico.
+  area ARQUIVO.rtv --largura W [--overspray P]
+                            a área pulverizada real: a união das faixas (largura com over
+                            spray) medida no elipsoide WGS 84, a sobreposição (as faixas
+                            somadas menos a união, em ha e em % das faixas) e a área como o
+                            painel a mostra (distância pulverizada x largura).
+  exportar-gis ARQUIVO.rtv --largura W [--overspray P] --formato kml|geojson|shp
+       --saida CAMINHO [--base PASTA --trabalho N]
+                            o trabalho aplicado para SIG, em WGS 84 (longitude, latitude):
+                            o percurso como linha, as faixas pulverizadas como um
+                            multipolígono (a união das faixas, com a área real, a
+                            sobreposição e a área do painel) e cada ponto gravado com a
+                            bandeira de spray. kml e geojson: um arquivo (numa pasta, com o
+                            nome do trabalho); shp: uma pasta com três shapefiles. Com
+                            --base e --trabalho, os dados do trabalho vão como atributos e
+                            largura e over spray vêm do trabalho quando não são dados.
+  relatorio --base PASTA --trabalho N --saida F.pdf
+                            o relatório operacional do trabalho em PDF (A4): contratante,
+                            propriedade, aeronave, piloto, produto, vazão, faixa, fases com
+                            data e horários, área real, sobreposição e área do painel, e o
+                            mapa com norte magnético, escala e coordenadas. Numa pasta, o
+                            arquivo leva o nome da cópia do trabalho no pen-drive.
 
 Opções gerais:
   -h, --help                esta ajuda
@@ -216,6 +237,15 @@ int main(int argc, char** argv) {
     }
     if (comando == "exportar" || comando == "importar" || comando == "limpar") {
         return comandoTransferencia(comando, resto);
+    }
+    if (comando == "area") {
+        return comandoArea(resto);
+    }
+    if (comando == "exportar-gis") {
+        return comandoGis(resto);
+    }
+    if (comando == "relatorio") {
+        return comandoRelatorio(resto);
     }
 #endif
 #ifdef AEROLAVRA_RTV_MAPA

@@ -35,6 +35,10 @@ int comandoGravar(const std::vector<std::string>& args);
 int comandoReproduzir(const std::vector<std::string>& args);
 // exportar, importar and limpar
 int comandoTransferencia(const std::string& comando, const std::vector<std::string>& args);
+// area, exportar-gis and relatorio
+int comandoArea(const std::vector<std::string>& args);
+int comandoGis(const std::vector<std::string>& args);
+int comandoRelatorio(const std::vector<std::string>& args);
 
 // The job's number in a track file's name: "trabalho57.rtv" is job 57; "0" without digits.
 std::string idDoNome(const std::string& caminho);

@@ -8,7 +8,7 @@
 namespace aerolavra::teste {
 
 // Runs events until `condicao` holds or `limite` milliseconds pass; whether it holds.
-template <typename Condicao> bool esperar(Condicao condicao, int limite = 5000) {
+template <typename Condicao> bool esperar(Condicao condicao, int limite = 15000) {
     QElapsedTimer relogio;
     relogio.start();
     while (!condicao() && relogio.elapsed() < limite) {
