@@ -82,11 +82,12 @@ public:
 };
 
 // Received text cut into lines at CR, LF or CR LF; the text after the last break is a line still
-// being received and waits for the rest.
+// being received and waits for the rest. A CR LF is one break even when the LF comes in the next
+// piece.
 class TBufferLinhas {
 public:
     // A pending line longer than this is no sentence (they are at most 82 characters): it is
-    // dropped rather than held without bound.
+    // dropped, and so is the rest of it up to its line break, however the bytes arrive.
     static constexpr std::size_t limiteLinhaPendente = 4096;
 
     void acrescentar(std::string_view texto);
@@ -99,7 +100,9 @@ public:
 
 private:
     std::string texto_;
-    std::size_t inicio_ = 0; // text before it was taken
+    std::size_t inicio_ = 0;   // text before it was taken
+    bool descartando_ = false; // inside a line dropped for its length: text up to its break goes
+    bool depoisDeCR_ = false;  // the last break taken was a CR that ended the text: an LF may follow
 };
 
 inline constexpr std::uint32_t corSemConexao = 0x00E8E8E8;     // light grey
