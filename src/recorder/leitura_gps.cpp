@@ -132,7 +132,9 @@ void TLeituraGPS::mmLeituraChange() {
     }
     mmLeitura_.compactar();
     // The records of this run reach the disk before the loop hands control back.
-    estado_.arquivoTrabalho.sincronizar();
+    if (!estado_.arquivoTrabalho.sincronizar()) {
+        ++sincronizacoesFalhas_;
+    }
     ocupado_ = false;
 }
 
@@ -193,6 +195,8 @@ void TLeituraGPS::tratarLinha(std::string_view linha) {
         // A record that cannot be written is lost; recording goes on with the next line.
         if (estado_.arquivoTrabalho.gravarRegistro(textoRegistro_, true)) {
             ++leiturasGravadas_;
+        } else {
+            ++leiturasNaoGravadas_;
         }
         registroPendente_ = false;
     }

@@ -141,6 +141,10 @@ public:
     std::uint64_t linhasLidas() const { return linhasLidas_; }
     std::uint64_t leiturasAceitas() const { return leiturasAceitas_; }
     std::uint64_t leiturasGravadas() const { return leiturasGravadas_; }
+    // Stored fixes whose record could not be written (a full disk), and flushes that failed (the
+    // records of that run may not be on the disk).
+    std::uint64_t leiturasNaoGravadas() const { return leiturasNaoGravadas_; }
+    std::uint64_t sincronizacoesFalhas() const { return sincronizacoesFalhas_; }
 
 private:
     void tratarLinha(std::string_view linha);
@@ -171,6 +175,8 @@ private:
     std::uint64_t linhasLidas_ = 0;
     std::uint64_t leiturasAceitas_ = 0;
     std::uint64_t leiturasGravadas_ = 0;
+    std::uint64_t leiturasNaoGravadas_ = 0;
+    std::uint64_t sincronizacoesFalhas_ = 0;
 };
 
 // What the job screen does for the recording when it opens: clears the received text, takes the
