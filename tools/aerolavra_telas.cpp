@@ -3,19 +3,30 @@
 // row of the table below: its file name and how to make it ready for the picture.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QSqlQuery>
 
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 
 #include <QTemporaryDir>
 
+#include "janela.h"
 #include "platform/fonte_leitura_banco.h"
 #include "screens/base/formatos.h"
 #include "screens/base/mensagens.h"
 #include "screens/base/teclado.h"
+#include "screens/forms/cadastros.h"
 #include "screens/gps/recepcao_gps.h"
+#include "screens/menu/desligar.h"
+#include "screens/menu/menu.h"
+#include "screens/settings/configuracao.h"
+#include "screens/wizard/novo_passo1.h"
+#include "util/sistema.h"
 
 namespace {
 
@@ -37,6 +48,82 @@ struct DialogosMudos : TDialogos {
     void fecharAguarde() override {}
 };
 
+// The operator's typing for the record forms' pictures: each keyboard answers the next text.
+struct DialogosDigitados : DialogosMudos {
+    std::deque<QString> digitacoes;
+    std::optional<QString> teclado(const QString&, const QString&, const QString&, bool, bool) override {
+        if (digitacoes.empty()) {
+            return std::nullopt;
+        }
+        QString texto = digitacoes.front();
+        digitacoes.pop_front();
+        return texto;
+    }
+};
+
+// No screen of another group is opened for a picture.
+
+// A touch on a widget, as the operator gives it.
+void tocar(QWidget* alvo) {
+    const QPointF centro = QRectF(alvo->rect()).center();
+    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent evento(tipo, centro, alvo->mapToGlobal(centro), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(alvo, &evento);
+    }
+}
+
+// What the record forms and the wizard stand on: a database with a few records and one job.
+struct Cadastros {
+    QTemporaryDir base;
+    TdmTabelas dm;
+    TEstadoTelas telas;
+    TEstadoGravacao estado;
+    DialogosDigitados dialogos;
+    TNavegacaoNula navegacao;
+
+    Cadastros() {
+        dm.iniciar(base.path());
+        dm.inserirAviao(QStringLiteral("IPANEMA EMB-202"), QStringLiteral("PT-UZK"));
+        dm.inserirAviao(QStringLiteral("AIR TRACTOR AT-502"), QStringLiteral("PR-AGR"));
+        dm.inserirPiloto(QStringLiteral("JOÃO CARLOS PEREIRA"), QStringLiteral("104523"));
+        dm.obterIdArea(QStringLiteral("FAZENDA SÃO JOSÉ"), QStringLiteral("TALHÃO 7 - SOJA"));
+        QSqlQuery(dm.adoConexao())
+            .exec(QStringLiteral("INSERT INTO Trabalho (IdTrabalho, IdArea, IdAviao, IdPiloto, Produto, "
+                                 "IdTipoVasao, Vasao, LarguraFaixa) VALUES (1, 1, 1, 1, 'FUNGICIDA', 1, 30, 18.5)"));
+        dm.abrirTabelas();
+    }
+
+    // A record form shown with its boxes typed.
+    std::unique_ptr<QWidget> formulario(std::unique_ptr<TfmCadastro> tela, const QStringList& textos) {
+        dialogos.digitacoes.assign(textos.begin(), textos.end());
+        tela->show();
+        for (QLineEdit* caixa : tela->findChildren<QLineEdit*>()) {
+            tocar(caixa);
+        }
+        return tela;
+    }
+
+    // The wizard shown, moved on `passos` pages.
+    std::unique_ptr<QWidget> assistente(int passos) {
+        auto tela = std::make_unique<TfmNovoPasso1>(dm, telas, estado, dialogos, navegacao);
+        tela->show();
+        for (int i = 0; i < passos; ++i) {
+            tocar(tela->pnAvancar);
+        }
+        return tela;
+    }
+};
+
+std::unique_ptr<Cadastros> contextoCadastros;
+
+Cadastros& cadastros() {
+    if (!contextoCadastros) {
+        contextoCadastros = std::make_unique<Cadastros>();
+    }
+    return *contextoCadastros;
+}
+
 // What the reception screen stands on: a fresh database with the settings of a new installation
 // and the reading loop with a few lines received.
 struct Recepcao {
@@ -47,6 +134,9 @@ struct Recepcao {
     TLeituraGPS leitura{estado, fonte};
     DialogosMudos dialogos;
     std::unique_ptr<TLigacaoGPS> ligacao;
+    TEstadoTelas estadoTelas;
+    TNavegacaoNula navegacao;
+    TConsulta listaTrabalhos{dm.tbHardware.nomeConexao()};
 
     Recepcao() {
         dm.iniciar(base.path());
@@ -66,6 +156,33 @@ Recepcao& recepcao() {
         contextoRecepcao = std::make_unique<Recepcao>();
     }
     return *contextoRecepcao;
+}
+
+// The settings screens over the reception screen's database and link, with the valve read open
+// from a file (never the machine's own ports), going nowhere.
+struct Ajustes {
+    TNavegacaoNula navegacao;
+    TfmInstalacao instalacao;
+    explicit Ajustes(Recepcao& r) : instalacao(r.dm, *r.ligacao, r.dialogos, navegacao) {
+        const QString valvula = r.base.filePath(QStringLiteral("valvula"));
+        QFile arquivo(valvula);
+        if (arquivo.open(QIODevice::WriteOnly)) {
+            arquivo.write("0x78");
+        }
+        qputenv("AEROLAVRA_SENSOR", valvula.toLocal8Bit());
+        r.dm.tbHardware.primeiro();
+        r.dm.tbHardware.editar();
+        r.dm.tbHardware.definirCampo(QStringLiteral("RumoMagnetico"), -21);
+        r.dm.tbHardware.definirCampo(QStringLiteral("LivreNumero1"), 2);
+    }
+};
+std::unique_ptr<Ajustes> contextoAjustes;
+
+Ajustes& ajustes() {
+    if (!contextoAjustes) {
+        contextoAjustes = std::make_unique<Ajustes>(recepcao());
+    }
+    return *contextoAjustes;
 }
 
 const Tela telas[] = {
@@ -98,12 +215,71 @@ const Tela telas[] = {
          r.leitura.acrescentar("$GPGGA,123521,2230.1246,S,04715.5702,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
          return tela;
      }},
+    {"TfmConfiguracao",
+     [] {
+         return std::make_unique<TfmConfiguracao>(recepcao().dm, recepcao().dialogos, ajustes().navegacao,
+                                                  ajustes().instalacao);
+     }},
+    {"TfmInstalacao",
+     [] {
+         Recepcao& r = recepcao();
+         return std::make_unique<TfmInstalacao>(r.dm, *r.ligacao, r.dialogos, ajustes().navegacao);
+     }},
     {"TfmTeclado-numerico",
      [] {
          auto teclado = std::make_unique<TfmTeclado>();
          teclado->preparar(QStringLiteral("Novo Trabalho"), QStringLiteral("Largura da faixa (m)"),
                            QStringLiteral("18,5"), false, true);
          return teclado;
+     }},
+    {"TfmCadastroCliente",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroCliente>(c.dm, c.dialogos),
+                             {QStringLiteral("AGROPECUÁRIA RIO VERDE")});
+     }},
+    {"TfmCadastroArea",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroArea>(c.dm, c.dialogos), {QStringLiteral("TALHÃO 12")});
+     }},
+    {"TfmCadastroPiloto",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroPiloto>(c.dm, c.dialogos),
+                             {QStringLiteral("MARIA APARECIDA SOUZA"), QStringLiteral("118834")});
+     }},
+    {"TfmCadastroAviao",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroAviao>(c.dm, c.dialogos),
+                             {QStringLiteral("PT-GVA"), QStringLiteral("IPANEMA EMB-203")});
+     }},
+    {"TfmNovoPasso1", [] { return cadastros().assistente(0); }},
+    {"TfmNovoPasso1-trabalho", [] { return cadastros().assistente(2); }},
+    {"TfmMenu",
+     [] {
+         Recepcao& r = recepcao();
+         auto menu = std::make_unique<TfmMenu>(r.dm, r.estado, r.estadoTelas, *r.ligacao, r.dialogos, r.navegacao,
+                                               r.listaTrabalhos);
+         // As after its first showing, without opening the receiver's port.
+         menu->tag = 1;
+         menu->lblVersao->setText(QStringLiteral("Vers\u00e3o: ") + QString::fromStdString(versaoSistema()));
+         return menu;
+     }},
+    {"TfmDesligar", [] { return std::make_unique<TfmDesligar>(recepcao().dm, [] {}); }},
+    {"TfmAtualizacao",
+     [] {
+         auto janela = std::make_unique<TfmAtualizacao>();
+         for (const char* passo :
+              {"Atualização do Aerolavra; versão instalada: 2026.12.01",
+               "Procurando o pacote de atualização no pen-drive /media/painel/PEN/",
+               "Pacote: /media/painel/PEN/atualizacao/AEROLAVRA-2026.12.13.ALV", "Copiando o pacote para o disco",
+               "Conferindo a assinatura do pacote com a chave 9BC3AD661CCDEFFD",
+               "Assinatura conferida: aerolavra 2026.12.13", "Desempacotando"}) {
+             janela->adicionarPasso(QString::fromUtf8(passo));
+         }
+         return janela;
      }},
 };
 
@@ -141,6 +317,8 @@ int main(int argc, char** argv) {
         }
         std::printf("%s %dx%d\n", qPrintable(arquivo), imagem.width(), imagem.height());
     }
+    contextoAjustes.reset();
     contextoRecepcao.reset();
+    contextoCadastros.reset();
     return falhas == 0 ? 0 : 1;
 }
