@@ -49,6 +49,7 @@ int mostrarVersao(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const auto inicio = aerolavra::Relogio::now();
+    aerolavra::ignorarLimiteTamanhoArquivo();
     if (argc > 1 && std::string_view(argv[1]) == "versao") {
         return mostrarVersao(argc, argv);
     }

@@ -1,16 +1,20 @@
 // aerolavra-rtv: track files and receiver output from the command line, for installers and the
 // office. Built on the same libraries as the program, so what it prints is what the panel sees.
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "comandos.h"
 #include "gps/sentencas.h"
 #include "track/arquivo_trabalho.h"
 #include "track/cifra.h"
+#include "util/linhas.h"
 #include "util/sistema.h"
 #include "util/texto.h"
 
@@ -25,15 +29,18 @@ Comandos:
   cifrar                    linhas de texto na entrada padrão; cada uma sai cifrada como
                             linha de registro de arquivo de trabalho (terminada em CR LF);
                             uma linha com caracteres que o registro não carrega (códigos
-                            abaixo de 26 ou acima de 225) é recusada, com aviso, e a saída é 1
+                            abaixo de 26 ou acima de 225) ou longa demais (mais de 64 KiB)
+                            é recusada, com aviso, e a saída é 1
   decifrar ARQUIVO          o texto de cada registro íntegro do arquivo (.rtv), um por linha;
-                            cabeçalho, linhas de fase e linhas danificadas são ignorados;
-                            ARQUIVO "-" lê a entrada padrão
+                            cabeçalho, linhas de fase, linhas danificadas e linhas longas
+                            demais (um trecho zerado) são ignorados; ARQUIVO "-" lê a
+                            entrada padrão
   nmea [--declinacao N]     sentenças NMEA na entrada padrão; uma linha de saída por linha
                             de entrada, campos separados por TAB:
                               identificador  testes  valida  [campos do tipo]
                             A linha é filtrada como na recepção (só "$*,-.", dígitos e
-                            letras maiúsculas) antes dos testes.
+                            letras maiúsculas) antes dos testes; uma linha de mais de
+                            64 KiB não é sentença e dá só "<TAB>falha<TAB>nao".
                             testes: "ok" quando há um único "$" e a quantidade de vírgulas
                             é a do tipo; senão "falha".  valida: "sim" ou "nao".
                             $GPGGA: sinal, satélites, x e y em metros (uma casa decimal)
@@ -56,7 +63,9 @@ Comandos:
                             como na reprodução; --porta-gps 6: a bandeira de spray vem da
                             própria linha. O número do trabalho vem do nome do arquivo; as
                             demais opções dão as linhas do cabeçalho de um arquivo novo.
-                            No fim mostra as linhas lidas, as leituras aceitas e as gravadas.
+                            No fim mostra as linhas lidas, as leituras aceitas, as gravadas
+                            e as perdidas (que não puderam ser gravadas: disco cheio, limite
+                            de tamanho de arquivo); com alguma perdida a saída é 1.
   banco [--base PASTA]      abre o banco de dados da pasta base (padrão: $AEROLAVRA_HOME, senão
                             a pasta do programa) como o programa faz ao iniciar: cria-o com os
                             dados iniciais quando falta e o compacta. Mostra uma linha por
@@ -123,73 +132,113 @@ Opções gerais:
   -h, --help                esta ajuda
   --version                 a versão
 
-Saída: 0 em sucesso, 2 em erro de uso, 1 quando um arquivo não pode ser lido ou uma
-linha foi recusada.
+Saída: 0 em sucesso, 2 em erro de uso, 1 quando um arquivo ou a entrada não pode ser lido
+(também quando a leitura falha no meio), uma linha foi recusada, ou a saída ou um registro
+não pôde ser gravado.
 )";
 
-// Lines of standard input without their line ending (LF or CR LF).
-template <typename Funcao> void paraCadaLinha(std::istream& entrada, Funcao&& funcao) {
-    std::string linha;
-    while (std::getline(entrada, linha)) {
-        if (!linha.empty() && linha.back() == '\r') {
-            linha.pop_back();
+// Lines of standard input without their line ending (LF or CR LF), in constant memory, with
+// their numbers. A line longer than any record or sentence (a zero-filled file, a device that
+// never ends a line) goes to `longa` instead, and reading goes on with the next. Stops when the
+// output can no longer be written. False, after telling why, when reading failed partway.
+template <typename Linha, typename Longa> bool paraCadaLinha(Linha&& linha, Longa&& longa) {
+    TLeitorLinhas entrada(STDIN_FILENO);
+    std::uint64_t numero = 0;
+    std::uint64_t longas = 0;
+    const auto avisarLongas = [&] {
+        for (; longas < entrada.longasDescartadas(); ++longas) {
+            longa(++numero);
         }
-        funcao(linha);
+    };
+    std::string texto;
+    while (std::cout && entrada.proxima(texto)) {
+        avisarLongas(); // skipped on the way to this line
+        linha(texto, ++numero);
     }
+    avisarLongas();
+    if (entrada.falhou()) {
+        std::cerr << "aerolavra-rtv: erro ao ler a entrada padrão: " << std::strerror(entrada.erro()) << "\n";
+        return false;
+    }
+    return true;
+}
+
+// What every command does last: the output reaches its file, or the command fails saying so (a
+// full disk, a file-size limit).
+int concluir(int status) {
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "aerolavra-rtv: não foi possível escrever a saída\n";
+        return saidaFalha;
+    }
+    return status;
 }
 
 // A line the record format cannot carry (codes below 26 or above 225) would not read back:
 // it is refused with its number rather than written as a record that readers then drop.
 int cifrar() {
-    int numero = 0;
     int recusadas = 0;
-    paraCadaLinha(std::cin, [&](const std::string& linha) {
-        ++numero;
-        const std::string cifrada = criptografar(linha);
-        if (descriptografar(cifrada) != linha) {
-            std::cerr << "aerolavra-rtv: linha " << numero << " tem caracteres que o registro não carrega\n";
+    const bool lido = paraCadaLinha(
+        [&](const std::string& linha, std::uint64_t numero) {
+            const std::string cifrada = criptografar(linha);
+            if (descriptografar(cifrada) != linha) {
+                std::cerr << "aerolavra-rtv: linha " << numero << " tem caracteres que o registro não carrega\n";
+                ++recusadas;
+                return;
+            }
+            std::cout << cifrada << "\r\n";
+        },
+        [&](std::uint64_t numero) {
+            std::cerr << "aerolavra-rtv: linha " << numero << " é longa demais para um registro\n";
             ++recusadas;
-            return;
-        }
-        std::cout << cifrada << "\r\n";
-    });
-    return recusadas == 0 ? 0 : saidaFalha;
+        });
+    return concluir(lido && recusadas == 0 ? 0 : saidaFalha);
 }
 
 int decifrar(const std::string& arquivo) {
-    const bool lido = lerRegistros(arquivo == "-" ? "/dev/stdin" : arquivo,
-                                   [](std::string_view plano) { std::cout << plano << '\n'; });
+    const auto escrever = [](std::string_view plano) { std::cout << plano << '\n'; };
+    int erro = 0;
+    const bool lido =
+        arquivo == "-" ? lerRegistros(STDIN_FILENO, escrever, &erro) : lerRegistros(arquivo, escrever, &erro);
     if (!lido) {
-        std::cerr << "aerolavra-rtv: não foi possível ler " << arquivo << "\n";
+        std::cout.flush();
+        std::cerr << "aerolavra-rtv: não foi possível ler " << arquivo << ": " << std::strerror(erro) << "\n";
         return saidaFalha;
     }
-    return 0;
+    return concluir(0);
 }
 
 int nmea(std::int32_t declinacao) {
-    paraCadaLinha(std::cin, [declinacao](const std::string& recebida) {
-        const std::string linha = filtrarSentenca(recebida);
-        const bool testes = isApenasUmDollar(linha) && isQuantidadeVirgulaOk(linha, false);
-        const auto mensagem = criarMensagem(linha, true, "", declinacao);
-        std::string saida = std::string(identificadorSentenca(linha)) + "\t" + (testes ? "ok" : "falha") + "\t" +
-                            (mensagem && mensagem->isValida() ? "sim" : "nao");
-        if (const auto* gga = dynamic_cast<const TGGA*>(mensagem.get())) {
-            saida += "\t" + std::string(gga->sinal()) + "\t" + std::to_string(gga->numeroSatelites()) + "\t" +
-                     formatarReal(gga->x(), 1) + "\t" + formatarReal(gga->y(), 1);
-        } else if (const auto* vtg = dynamic_cast<const TVTG*>(mensagem.get())) {
-            saida += "\t" + vtg->grauVerdadeiro() + "\t" + vtg->grauMagnetico() + "\t" + vtg->velocidadeKmh();
-        } else if (const auto* zda = dynamic_cast<const TZDA*>(mensagem.get())) {
-            saida += "\t" + zda->data();
-        }
-        std::cout << saida << '\n';
-    });
-    return 0;
+    const bool lido = paraCadaLinha(
+        [declinacao](const std::string& recebida, std::uint64_t) {
+            const std::string linha = filtrarSentenca(recebida);
+            const bool testes = isApenasUmDollar(linha) && isQuantidadeVirgulaOk(linha, false);
+            const auto mensagem = criarMensagem(linha, true, "", declinacao);
+            std::string saida = std::string(identificadorSentenca(linha)) + "\t" + (testes ? "ok" : "falha") + "\t" +
+                                (mensagem && mensagem->isValida() ? "sim" : "nao");
+            if (const auto* gga = dynamic_cast<const TGGA*>(mensagem.get())) {
+                saida += "\t" + std::string(gga->sinal()) + "\t" + std::to_string(gga->numeroSatelites()) + "\t" +
+                         formatarReal(gga->x(), 1) + "\t" + formatarReal(gga->y(), 1);
+            } else if (const auto* vtg = dynamic_cast<const TVTG*>(mensagem.get())) {
+                saida += "\t" + vtg->grauVerdadeiro() + "\t" + vtg->grauMagnetico() + "\t" + vtg->velocidadeKmh();
+            } else if (const auto* zda = dynamic_cast<const TZDA*>(mensagem.get())) {
+                saida += "\t" + zda->data();
+            }
+            std::cout << saida << '\n';
+        },
+        // Still one output line per input line: a line that long is no sentence.
+        [](std::uint64_t) { std::cout << "\tfalha\tnao\n"; });
+    return concluir(lido ? 0 : saidaFalha);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    ignorarLimiteTamanhoArquivo();
+    // Standard input is read by descriptor, and output is flushed only when its buffer fills (or
+    // at the end): tied to the input, it would be flushed at every line read.
     std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         return erroUso("falta o comando");

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -135,26 +136,48 @@ int comandoGravar(const std::vector<std::string>& args) {
     estado.simulando = simulando;
 
     // Whatever arrives is handed over at once: read() returns what the feeder has written so far.
+    // The reading loop bounds the line still being received.
     char bloco[65536];
+    int erroLeitura = 0;
     for (;;) {
         const ssize_t lidos = ::read(STDIN_FILENO, bloco, sizeof bloco);
         if (lidos < 0 && errno == EINTR) {
             continue;
+        }
+        if (lidos < 0) {
+            erroLeitura = errno;
         }
         if (lidos <= 0) {
             break;
         }
         leitura.acrescentar(std::string_view(bloco, static_cast<std::size_t>(lidos)));
     }
-    // A last line without its break is still a line of the input.
-    if (!leitura.pendente().empty()) {
+    // A last line without its break is still a line of the input (not so a line a failed read cut).
+    if (erroLeitura == 0 && !leitura.pendente().empty()) {
         leitura.acrescentar("\n");
     }
+    const bool fechado = estado.arquivoTrabalho.fechar();
     estado.encerrarGravacao();
-    std::printf("linhas\t%llu\naceitas\t%llu\ngravadas\t%llu\n", static_cast<unsigned long long>(leitura.linhasLidas()),
+    std::printf("linhas\t%llu\naceitas\t%llu\ngravadas\t%llu\nperdidas\t%llu\n",
+                static_cast<unsigned long long>(leitura.linhasLidas()),
                 static_cast<unsigned long long>(leitura.leiturasAceitas()),
-                static_cast<unsigned long long>(leitura.leiturasGravadas()));
-    return 0;
+                static_cast<unsigned long long>(leitura.leiturasGravadas()),
+                static_cast<unsigned long long>(leitura.leiturasNaoGravadas()));
+    std::fflush(stdout);
+    int status = 0;
+    if (erroLeitura != 0) {
+        std::cerr << "aerolavra-rtv: erro ao ler a entrada padrão: " << std::strerror(erroLeitura) << '\n';
+        status = saidaFalha;
+    }
+    if (leitura.leiturasNaoGravadas() > 0) {
+        std::cerr << "aerolavra-rtv: " << leitura.leiturasNaoGravadas() << " registros não puderam ser gravados em "
+                  << arquivo << '\n';
+        status = saidaFalha;
+    } else if (leitura.sincronizacoesFalhas() > 0 || !fechado) {
+        std::cerr << "aerolavra-rtv: os registros gravados em " << arquivo << " podem não ter chegado ao disco\n";
+        status = saidaFalha;
+    }
+    return status;
 }
 
 } // namespace aerolavra::rtv

@@ -38,12 +38,9 @@ TGGA::TGGA(std::string_view sentenca, bool sprayFechado, std::string_view idTrab
     if (sinal() == semSinal || !isLatitudeOk() || !isLongitudeOk()) {
         return;
     }
-    const auto x = converterCoordenada(hemisferioNS(), hemisferioEW(), longitude(), false);
-    const auto y = converterCoordenada(hemisferioNS(), hemisferioEW(), latitude(), true);
-    // Half a position would put the aircraft on the equator or the meridian: keep both or none.
-    if (x && y) {
-        ponto_ = {static_cast<float>(*x), static_cast<float>(*y)};
-    }
+    // Both convert: the checks above hold only for coordinates that do.
+    ponto_ = {static_cast<float>(converterCoordenada(hemisferioNS(), hemisferioEW(), longitude(), false).value_or(0)),
+              static_cast<float>(converterCoordenada(hemisferioNS(), hemisferioEW(), latitude(), true).value_or(0))};
 }
 
 std::string_view TGGA::satelites() const {
@@ -92,14 +89,24 @@ std::uint32_t TGGA::corSinal() const {
     return 0x000000FF;
 }
 
+// A coordinate must read as degrees and minutes: one that does not would otherwise read as 0
+// and pass, putting the fix (and, were it sprayed, the job's extent) at the equator.
 bool TGGA::isLatitudeOk() const {
+    if ((hemisferioNS() != "N" && hemisferioNS() != "S") ||
+        !converterCoordenada(hemisferioNS(), hemisferioEW(), latitude(), true)) {
+        return false;
+    }
     const double valor = latitudeNumero();
-    return valor >= -9999 && valor <= 9999 && (hemisferioNS() == "N" || hemisferioNS() == "S");
+    return valor >= -9999 && valor <= 9999;
 }
 
 bool TGGA::isLongitudeOk() const {
+    if ((hemisferioEW() != "W" && hemisferioEW() != "E") ||
+        !converterCoordenada(hemisferioNS(), hemisferioEW(), longitude(), false)) {
+        return false;
+    }
     const double valor = longitudeNumero();
-    return valor >= -99999 && valor <= 99999 && (hemisferioEW() == "W" || hemisferioEW() == "E");
+    return valor >= -99999 && valor <= 99999;
 }
 
 bool TGGA::isValida() const {
@@ -208,29 +215,36 @@ bool isQuantidadeVirgulaOk(std::string_view texto, bool formatoArquivo) {
 
 std::optional<double> converterCoordenada(std::string_view ns, std::string_view ew, std::string_view texto,
                                           bool isLatitude) {
+    // Exactly "ddmm" or "dddmm", then optionally "." and the fraction of a minute: anything else
+    // ("48A7.038", "NAN", "1E999", a latitude without leading zero) has no degrees and minutes
+    // to read, and a value made up for it would put the fix somewhere it never was.
+    const std::size_t digitosGraus = isLatitude ? 2 : 3;
     const std::size_t ponto = texto.find('.');
     const std::string_view parteInteira = texto.substr(0, ponto);
     const std::string_view fracao = ponto == std::string_view::npos ? std::string_view() : texto.substr(ponto + 1);
-
-    const std::size_t digitosGraus = isLatitude ? 2 : 3;
-    const auto graus = textoParaInteiro(parteInteira.substr(0, digitosGraus));
-    const auto minutos = textoParaInteiro(parteInteira.substr(std::min(digitosGraus, parteInteira.size()), 2));
-    if (!graus || !minutos) {
+    const auto soDigitos = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (parteInteira.size() != digitosGraus + 2 || !soDigitos(parteInteira) || !soDigitos(fracao)) {
         return std::nullopt;
     }
-    double fracaoMinutos = 0;
-    if (!fracao.empty()) {
-        if (!std::all_of(fracao.begin(), fracao.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return std::nullopt;
-        }
-        fracaoMinutos = textoParaReal("0" + std::string(1, separadorDecimal) + std::string(fracao)).value_or(0.0);
+    int graus = 0;
+    for (const char c : parteInteira.substr(0, digitosGraus)) {
+        graus = graus * 10 + (c - '0');
     }
-    double valor = static_cast<double>(*graus) * 60 + *minutos + fracaoMinutos;
+    const int minutos = (parteInteira[digitosGraus] - '0') * 10 + (parteInteira[digitosGraus + 1] - '0');
+    // The fraction's digits as a whole number over a power of ten; digits past the 18th are
+    // below a billionth of a millimetre.
+    std::uint64_t digitos = 0;
+    double divisor = 1;
+    for (const char c : fracao.substr(0, 18)) {
+        digitos = digitos * 10 + static_cast<std::uint64_t>(c - '0');
+        divisor *= 10;
+    }
+    double valor = graus * 60.0 + minutos + static_cast<double>(digitos) / divisor;
     const std::string_view hemisferio = isLatitude ? ns : ew;
-    if (hemisferio == (isLatitude ? "N" : "E")) {
-        valor = std::fabs(valor);
-    } else if (hemisferio == (isLatitude ? "S" : "W")) {
-        valor = -std::fabs(valor);
+    if (hemisferio == (isLatitude ? "S" : "W")) {
+        valor = -valor;
     }
     return valor * metrosPorMinuto;
 }

@@ -154,7 +154,8 @@ bool isApenasUmDollar(std::string_view texto);
 bool isQuantidadeVirgulaOk(std::string_view texto, bool formatoArquivo);
 
 // Signed metres of a "ddmm.mmmm" latitude or "dddmm.mmmm" longitude; nothing when the text
-// does not convert.
+// does not convert: the degrees and minutes must be all there, as digits, and the fraction (when
+// there is a point) digits only.
 std::optional<double> converterCoordenada(std::string_view ns, std::string_view ew, std::string_view texto,
                                           bool isLatitude);
 

@@ -37,6 +37,15 @@ void TLeituraGPS::removerOuvinte(TOuvinteLeitura* ouvinte) {
 }
 
 void TBufferLinhas::acrescentar(std::string_view texto) {
+    if (descartando_) {
+        // The break that ends the dropped line stays: the line counts as one line, an empty one.
+        const auto quebra = std::find_if(texto.begin(), texto.end(), quebraDeLinha);
+        texto.remove_prefix(static_cast<std::size_t>(quebra - texto.begin()));
+        if (texto.empty()) {
+            return;
+        }
+        descartando_ = false;
+    }
     texto_.append(texto);
     // Text that never ends its line would otherwise grow without bound.
     const std::string_view aberto = pendente();
@@ -44,10 +53,17 @@ void TBufferLinhas::acrescentar(std::string_view texto) {
     const auto parcial = static_cast<std::size_t>(ultimaQuebra - aberto.rbegin());
     if (parcial > limiteLinhaPendente) {
         texto_.resize(texto_.size() - parcial);
+        descartando_ = true;
     }
 }
 
 bool TBufferLinhas::proximaLinha(std::string& linha) {
+    if (depoisDeCR_ && inicio_ < texto_.size()) {
+        depoisDeCR_ = false;
+        if (texto_[inicio_] == '\n') {
+            ++inicio_; // the LF of a CR LF that arrived in two pieces
+        }
+    }
     const auto quebra =
         std::find_if(texto_.begin() + static_cast<std::ptrdiff_t>(inicio_), texto_.end(), quebraDeLinha);
     if (quebra == texto_.end()) {
@@ -57,6 +73,7 @@ bool TBufferLinhas::proximaLinha(std::string& linha) {
     linha.assign(texto_, inicio_, fim - inicio_);
     // CR LF is one break.
     inicio_ = fim + ((*quebra == '\r' && fim + 1 < texto_.size() && texto_[fim + 1] == '\n') ? 2 : 1);
+    depoisDeCR_ = *quebra == '\r' && inicio_ == texto_.size();
     return true;
 }
 
@@ -68,6 +85,8 @@ void TBufferLinhas::compactar() {
 void TBufferLinhas::limpar() {
     texto_.clear();
     inicio_ = 0;
+    descartando_ = false;
+    depoisDeCR_ = false;
 }
 
 void TLeituraGPS::acrescentar(std::string_view texto) {
@@ -113,7 +132,9 @@ void TLeituraGPS::mmLeituraChange() {
     }
     mmLeitura_.compactar();
     // The records of this run reach the disk before the loop hands control back.
-    estado_.arquivoTrabalho.sincronizar();
+    if (!estado_.arquivoTrabalho.sincronizar()) {
+        ++sincronizacoesFalhas_;
+    }
     ocupado_ = false;
 }
 
@@ -174,6 +195,8 @@ void TLeituraGPS::tratarLinha(std::string_view linha) {
         // A record that cannot be written is lost; recording goes on with the next line.
         if (estado_.arquivoTrabalho.gravarRegistro(textoRegistro_, true)) {
             ++leiturasGravadas_;
+        } else {
+            ++leiturasNaoGravadas_;
         }
         registroPendente_ = false;
     }

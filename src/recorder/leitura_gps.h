@@ -82,11 +82,12 @@ public:
 };
 
 // Received text cut into lines at CR, LF or CR LF; the text after the last break is a line still
-// being received and waits for the rest.
+// being received and waits for the rest. A CR LF is one break even when the LF comes in the next
+// piece.
 class TBufferLinhas {
 public:
     // A pending line longer than this is no sentence (they are at most 82 characters): it is
-    // dropped rather than held without bound.
+    // dropped, and so is the rest of it up to its line break, however the bytes arrive.
     static constexpr std::size_t limiteLinhaPendente = 4096;
 
     void acrescentar(std::string_view texto);
@@ -99,7 +100,9 @@ public:
 
 private:
     std::string texto_;
-    std::size_t inicio_ = 0; // text before it was taken
+    std::size_t inicio_ = 0;   // text before it was taken
+    bool descartando_ = false; // inside a line dropped for its length: text up to its break goes
+    bool depoisDeCR_ = false;  // the last break taken was a CR that ended the text: an LF may follow
 };
 
 inline constexpr std::uint32_t corSemConexao = 0x00E8E8E8;     // light grey
@@ -138,6 +141,10 @@ public:
     std::uint64_t linhasLidas() const { return linhasLidas_; }
     std::uint64_t leiturasAceitas() const { return leiturasAceitas_; }
     std::uint64_t leiturasGravadas() const { return leiturasGravadas_; }
+    // Stored fixes whose record could not be written (a full disk), and flushes that failed (the
+    // records of that run may not be on the disk).
+    std::uint64_t leiturasNaoGravadas() const { return leiturasNaoGravadas_; }
+    std::uint64_t sincronizacoesFalhas() const { return sincronizacoesFalhas_; }
 
 private:
     void tratarLinha(std::string_view linha);
@@ -168,6 +175,8 @@ private:
     std::uint64_t linhasLidas_ = 0;
     std::uint64_t leiturasAceitas_ = 0;
     std::uint64_t leiturasGravadas_ = 0;
+    std::uint64_t leiturasNaoGravadas_ = 0;
+    std::uint64_t sincronizacoesFalhas_ = 0;
 };
 
 // What the job screen does for the recording when it opens: clears the received text, takes the

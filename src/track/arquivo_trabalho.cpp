@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "track/cifra.h"
+#include "util/linhas.h"
 #include "util/pastas.h"
 
 namespace aerolavra {
@@ -42,13 +42,42 @@ bool gravarTudo(int descritor, std::string_view dados, std::size_t& gravados) {
     return true;
 }
 
-bool terminaNoMeioDeLinha(int descritor) {
-    struct stat estado {};
-    if (::fstat(descritor, &estado) != 0 || estado.st_size == 0) {
-        return false;
+// What a text that stops right after `ultimo` needs to end its line.
+std::string_view quebraQueFalta(char ultimo) {
+    if (ultimo == '\n') {
+        return {};
     }
-    char ultimo = '\n';
-    return ::pread(descritor, &ultimo, 1, estado.st_size - 1) == 1 && ultimo != '\n';
+    return ultimo == '\r' ? fimDeLinha.substr(1) : fimDeLinha;
+}
+
+// An empty file needs nothing. When the last byte cannot be read, a whole break is the safe side:
+// at worst a blank line, which readers skip, where a record glued onto a cut line would be lost.
+std::string_view quebraAoFimDe(int descritor) {
+    struct stat estado {};
+    if (::fstat(descritor, &estado) != 0) {
+        return fimDeLinha;
+    }
+    if (estado.st_size == 0) {
+        return {};
+    }
+    char ultimo = 0;
+    if (::pread(descritor, &ultimo, 1, estado.st_size - 1) != 1) {
+        return fimDeLinha;
+    }
+    return quebraQueFalta(ultimo);
+}
+
+bool lerRegistrosDe(TLeitorLinhas& leitor, const std::function<void(std::string_view)>& registro, int* erro) {
+    std::string linha;
+    while (leitor.proxima(linha)) {
+        if (const std::string plano = descriptografar(linha); !plano.empty()) {
+            registro(plano);
+        }
+    }
+    if (erro != nullptr) {
+        *erro = leitor.erro();
+    }
+    return !leitor.falhou();
 }
 
 } // namespace
@@ -90,14 +119,22 @@ bool TArquivoTrabalho::abrir(const std::string& caminho, bool novo) {
     if (!pasta.empty()) {
         std::filesystem::create_directories(pasta, erro);
     }
-    const int modo = O_WRONLY | O_CREAT | O_CLOEXEC | (novo ? O_TRUNC : O_APPEND);
-    descritor_ = ::open(caminho.c_str(), modo, 0644);
+    if (novo) {
+        descritor_ = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    } else {
+        // Read access too: the last byte says whether the file ends inside a line. A file that
+        // may only be written is still appended to.
+        descritor_ = ::open(caminho.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (descritor_ < 0 && errno == EACCES) {
+            descritor_ = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        }
+    }
     if (descritor_ < 0) {
         return false;
     }
     caminho_ = caminho;
-    // A continued file may end in a line cut by a power loss: start on a line of our own.
-    linhaInterrompida_ = !novo && terminaNoMeioDeLinha(descritor_);
+    // A continued file may end in a line cut by a power loss: the next line starts on its own.
+    quebraPendente_ = novo ? std::string_view() : quebraAoFimDe(descritor_);
     if (novo) {
         sincronizarPastaDe(caminho);
     }
@@ -137,18 +174,18 @@ bool TArquivoTrabalho::gravarRegistro(std::string_view textoPlano, bool adiarSin
 }
 
 bool TArquivoTrabalho::gravarLinhas(std::string texto, bool adiarSincronizacao) {
-    if (linhaInterrompida_) {
-        texto.insert(0, fimDeLinha);
-    }
+    texto.insert(0, quebraPendente_);
     std::size_t gravados = 0;
     if (!gravarTudo(descritor_, texto, gravados)) {
+        // Whatever part reached the file: the next line must not run on from it. With nothing
+        // written, the break still owed stays owed.
         if (gravados > 0) {
-            linhaInterrompida_ = texto[gravados - 1] != '\n';
+            quebraPendente_ = quebraQueFalta(texto[gravados - 1]);
             sincronizacaoPendente_ = true;
         }
         return false;
     }
-    linhaInterrompida_ = false;
+    quebraPendente_ = {};
     sincronizacaoPendente_ = true;
     return adiarSincronizacao || sincronizar();
 }
@@ -158,34 +195,35 @@ bool TArquivoTrabalho::sincronizar() {
         return true;
     }
     sincronizacaoPendente_ = false;
-    return ::fdatasync(descritor_) == 0;
+    return (sincronizacao_ ? sincronizacao_(descritor_) : ::fdatasync(descritor_)) == 0;
 }
 
-void TArquivoTrabalho::fechar() {
+bool TArquivoTrabalho::fechar() {
+    bool ok = true;
     if (descritor_ >= 0) {
-        sincronizar();
-        ::close(descritor_);
+        ok = sincronizar();
+        ok = ::close(descritor_) == 0 && ok;
         descritor_ = -1;
     }
-    linhaInterrompida_ = false;
+    quebraPendente_ = {};
     sincronizacaoPendente_ = false;
+    return ok;
 }
 
-bool lerRegistros(const std::string& caminho, const std::function<void(std::string_view)>& registro) {
-    std::ifstream entrada(caminho, std::ios::binary);
-    if (!entrada) {
+bool lerRegistros(const std::string& caminho, const std::function<void(std::string_view)>& registro, int* erro) {
+    TLeitorLinhas leitor(caminho);
+    if (!leitor.aberto()) {
+        if (erro != nullptr) {
+            *erro = leitor.erro();
+        }
         return false;
     }
-    std::string linha;
-    while (std::getline(entrada, linha)) {
-        if (!linha.empty() && linha.back() == '\r') {
-            linha.pop_back();
-        }
-        if (const std::string plano = descriptografar(linha); !plano.empty()) {
-            registro(plano);
-        }
-    }
-    return true;
+    return lerRegistrosDe(leitor, registro, erro);
+}
+
+bool lerRegistros(int descritor, const std::function<void(std::string_view)>& registro, int* erro) {
+    TLeitorLinhas leitor(descritor);
+    return lerRegistrosDe(leitor, registro, erro);
 }
 
 } // namespace aerolavra

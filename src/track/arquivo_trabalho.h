@@ -72,24 +72,38 @@ public:
     bool gravarRegistro(std::string_view textoPlano, bool adiarSincronizacao = false);
     // Flushes the lines written since the last flush. True when there was nothing to flush.
     bool sincronizar();
-    // Flushes, then closes.
-    void fechar();
+    // Flushes, then closes. False when the lines written did not all reach the disk.
+    bool fechar();
 
     bool aberto() const { return descritor_ >= 0; }
     const std::string& caminho() const { return caminho_; }
+
+    // How a descriptor is flushed to the disk (fdatasync unless a test counts the flushes):
+    // 0 on success, as the system call answers.
+    using Sincronizacao = std::function<int(int descritor)>;
+    void definirSincronizacao(Sincronizacao sincronizacao) { sincronizacao_ = std::move(sincronizacao); }
 
 private:
     bool abrir(const std::string& caminho, bool novo);
     bool gravarLinhas(std::string texto, bool adiarSincronizacao = false);
 
     int descritor_ = -1;
-    bool linhaInterrompida_ = false; // the file ends inside a line that a failed write left
+    // What ends the line the file stops inside (a power cut or a failed write cut it): nothing
+    // when the file ends in a line break, the LF after a lone CR, or a whole CR LF.
+    std::string_view quebraPendente_;
     bool sincronizacaoPendente_ = false;
     std::string caminho_;
+    Sincronizacao sincronizacao_;
 };
 
 // Calls `registro` with the plain text of every intact record line of the file, in order;
-// header, phase and damaged lines are skipped. False when the file cannot be opened.
-bool lerRegistros(const std::string& caminho, const std::function<void(std::string_view)>& registro);
+// header, phase and damaged lines are skipped, and so is a line too long to be a record or a
+// header (a stretch of zeros left by a power cut). True only when the whole file was read: false
+// when it cannot be opened or a read fails partway (a folder, a failing disk), after the records
+// before the failure have been passed on. `erro`, when given, receives the error number.
+bool lerRegistros(const std::string& caminho, const std::function<void(std::string_view)>& registro,
+                  int* erro = nullptr);
+// The same from a descriptor that stays the caller's (standard input).
+bool lerRegistros(int descritor, const std::function<void(std::string_view)>& registro, int* erro = nullptr);
 
 } // namespace aerolavra

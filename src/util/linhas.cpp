@@ -14,12 +14,18 @@ constexpr std::size_t tamanhoBuffer = 64 * 1024;
 } // namespace
 
 TLeitorLinhas::TLeitorLinhas(int descritor, std::size_t limite)
-    : descritor_(descritor), limite_(limite), buffer_(tamanhoBuffer) {}
+    : descritor_(descritor), limite_(limite), buffer_(tamanhoBuffer) {
+    if (descritor_ < 0) {
+        falhou_ = true;
+        erro_ = EBADF;
+    }
+}
 
 TLeitorLinhas::TLeitorLinhas(const std::string& caminho, std::size_t limite)
     : descritor_(::open(caminho.c_str(), O_RDONLY | O_CLOEXEC)), proprio_(true), limite_(limite),
       buffer_(tamanhoBuffer) {
     if (descritor_ < 0) {
+        falhou_ = true;
         erro_ = errno;
     }
 }
@@ -55,53 +61,47 @@ bool TLeitorLinhas::encher() {
 }
 
 bool TLeitorLinhas::proxima(std::string& linha) {
-    linha.clear();
-    bool longa = false;
-    bool algo = false; // something of this line was read, even if only its break
     for (;;) {
-        if (inicio_ == fim_ && !encher()) {
-            if (falhou_) {
-                return false;
-            }
-            if (!algo) {
-                return false;
-            }
-            break; // a last line without its break
-        }
-        const char* comeco = buffer_.data() + inicio_;
-        const char* final = buffer_.data() + fim_;
-        const char* quebra = std::find(comeco, final, '\n');
-        const auto pedaco = static_cast<std::size_t>(quebra - comeco);
-        algo = true;
-        if (!longa) {
-            if (linha.size() + pedaco > limite_) {
-                longa = true;
-                linha.clear();
-                linha.shrink_to_fit();
-            } else {
-                linha.append(comeco, pedaco);
-            }
-        }
-        inicio_ += pedaco;
-        if (quebra != final) {
-            ++inicio_; // the LF
-            if (!longa) {
+        linha.clear();
+        bool longa = false;   // over the limit: the rest of it up to its break is passed over
+        bool algo = false;    // something of this line was read, even if only its break
+        bool quebrou = false; // it ended in its LF, not at the end of the text
+        while (!quebrou) {
+            if (inicio_ == fim_ && !encher()) {
                 break;
             }
-            // The over-long line ends here: go on with the next one.
-            ++longasDescartadas_;
-            longa = false;
-            algo = false;
+            const char* comeco = buffer_.data() + inicio_;
+            const char* final = buffer_.data() + fim_;
+            const char* quebra = std::find(comeco, final, '\n');
+            const auto pedaco = static_cast<std::size_t>(quebra - comeco);
+            algo = true;
+            // Room for the CR of a CR LF beyond the limit, which is on the line's own text.
+            if (!longa && linha.size() + pedaco > limite_ + 1) {
+                longa = true;
+                linha.clear();
+            } else if (!longa) {
+                linha.append(comeco, pedaco);
+            }
+            inicio_ += pedaco;
+            if (quebra != final) {
+                ++inicio_; // the LF
+                quebrou = true;
+            }
+        }
+        if (falhou_ || !algo) {
+            return false; // a line cut by a read error is not a line
+        }
+        if (!linha.empty() && linha.back() == '\r') {
+            linha.pop_back();
+        }
+        if (!longa && linha.size() <= limite_) {
+            return true;
+        }
+        ++longasDescartadas_;
+        if (!quebrou) {
+            return false;
         }
     }
-    if (longa) {
-        ++longasDescartadas_;
-        return false;
-    }
-    if (!linha.empty() && linha.back() == '\r') {
-        linha.pop_back();
-    }
-    return true;
 }
 
 } // namespace aerolavra

@@ -29,7 +29,8 @@ public:
     // The next line, without its LF and a CR before it. False at the end of the text or on a
     // read error; a last line without a break is a line.
     bool proxima(std::string& linha);
-    // A read failed (not the end of the text): what was read is not the whole text.
+    // The text could not be opened, or a read failed (not the end of the text): what was read is
+    // not the whole text.
     bool falhou() const { return falhou_; }
     int erro() const { return erro_; } // errno of the failed read or open
     // Lines skipped for being longer than the limit.

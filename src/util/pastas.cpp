@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
+
+#include "util/linhas.h"
 
 namespace aerolavra {
 
@@ -32,9 +33,9 @@ std::string pastaBaseDoExecutavel(const std::string& executavel) {
 
 std::string identificacaoComputador() {
     for (const char* arquivo : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        std::ifstream entrada(arquivo);
+        TLeitorLinhas entrada(arquivo, 256); // an identifier, not a whole file
         std::string id;
-        if (entrada && std::getline(entrada, id) && !id.empty()) {
+        if (entrada.proxima(id) && !id.empty()) {
             return id;
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -172,6 +173,10 @@ bool modoDesenvolvedor() {
 
 std::string versaoSistema() {
     return AEROLAVRA_VERSAO;
+}
+
+void ignorarLimiteTamanhoArquivo() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int numeroDrive(std::string_view letra) {

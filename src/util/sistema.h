@@ -19,6 +19,11 @@ bool modoDesenvolvedor();
 // The version of this build: its date, "YYYY.MM.DD".
 std::string versaoSistema();
 
+// A write past the process's file-size limit then fails with an error the writer reports (a lost
+// record, a failed command), instead of the signal that would end the program without a word.
+// Called once at the start of every program and tool.
+void ignorarLimiteTamanhoArquivo();
+
 // 0 for no letter (the current drive), otherwise the letter in capitals minus 64 (A is 1).
 int numeroDrive(std::string_view letra);
 

@@ -130,7 +130,9 @@ TEST(GGA, satelliteCountDecidesFullButNotSimpleValidity) {
     }
 }
 
-TEST(GGA, coordinatesOutOfRangeOrWithBadHemisphereLeaveNoPosition) {
+// A coordinate out of range, with a bad hemisphere, or that does not read as degrees and minutes
+// is no position: the fix keeps none, and the reading loop and the loader refuse it.
+TEST(GGA, coordinatesOutOfRangeBadHemisphereOrNotDegreesAndMinutesLeaveNoPosition) {
     struct Caso {
         const char* lat;
         const char* ns;
@@ -140,28 +142,42 @@ TEST(GGA, coordinatesOutOfRangeOrWithBadHemisphereLeaveNoPosition) {
         bool longitudeOk;
     };
     const Caso casos[] = {
-        {"10000.0", "N", "01131.000", "E", false, true},  {"9999.0", "S", "01131.000", "E", true, true},
-        {"4807.038", "n", "01131.000", "E", false, true}, {"4807.038", "N", "100000.0", "E", true, false},
-        {"4807.038", "N", "99999.0", "W", true, true},    {"4807.038", "N", "01131.000", "", true, false},
+        // the bounds, on both sides
+        {"10000.0", "N", "01131.000", "E", false, true},
+        {"9999.0", "S", "01131.000", "E", true, true},
+        {"9999", "N", "99999", "E", true, true},
+        {"9999.0001", "N", "99999.0001", "E", false, false},
+        {"4807.038", "N", "100000.0", "E", true, false},
+        {"4807.038", "N", "99999.0", "W", true, true},
+        // hemispheres
+        {"4807.038", "n", "01131.000", "E", false, true},
+        {"4807.038", "N", "01131.000", "", true, false},
         {"4807.038", "", "01131.000", "E", false, true},
+        // texts that read as 0 but hold no degrees and minutes
+        {"4807.0X8", "N", "01131.0X0", "E", false, false},
+        {"48A7.038", "N", "011A1.000", "E", false, false},
+        {"NAN", "N", "NAN", "E", false, false},
+        {"1E999", "S", "1E999", "W", false, false},
+        {"", "N", "", "E", false, false},
+        {".5", "N", ".5", "E", false, false},
+        // a digit missing or too many: degrees and minutes would be read from the wrong places
+        {"807.038", "N", "1131.000", "E", false, false},
+        {"04807.038", "N", "001131.000", "E", false, false},
+        {"-4807.038", "S", "-1131.000", "W", false, false},
     };
     for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.lat << " " << c.ns << " " << c.lon << " " << c.ew);
         const TGGA fixo(gga(c.lat, c.ns, c.lon, c.ew, "1", "08"), false, "1");
-        EXPECT_EQ(fixo.isLatitudeOk(), c.latitudeOk) << c.lat << c.ns;
-        EXPECT_EQ(fixo.isLongitudeOk(), c.longitudeOk) << c.lon << c.ew;
+        EXPECT_EQ(fixo.isLatitudeOk(), c.latitudeOk);
+        EXPECT_EQ(fixo.isLongitudeOk(), c.longitudeOk);
         if (!c.latitudeOk || !c.longitudeOk) {
             EXPECT_EQ(fixo.x(), 0.0f);
             EXPECT_EQ(fixo.y(), 0.0f);
+        } else {
+            EXPECT_NE(fixo.x(), 0.0f);
+            EXPECT_NE(fixo.y(), 0.0f);
         }
     }
-}
-
-TEST(GGA, coordinateThatDoesNotConvertLeavesNoHalfPosition) {
-    // "48A7.038" passes the range check (it reads as 0) but has no degrees: neither axis is set.
-    const TGGA fixo(gga("48A7.038", "N", "01131.000", "E", "1", "08"), false, "1");
-    EXPECT_TRUE(fixo.isLatitudeOk());
-    EXPECT_EQ(fixo.x(), 0.0f);
-    EXPECT_EQ(fixo.y(), 0.0f);
 }
 
 TEST(GGA, converterCoordenadaReadsDegreesMinutesAndFraction) {
@@ -183,7 +199,11 @@ TEST(GGA, converterCoordenadaReadsDegreesMinutesAndFraction) {
         {"N", "E", "4807.12345678", true, (2887 + 0.12345678) * 1852},
         {"N", "E", "", true, std::nullopt},
         {"N", "E", "4.5", true, std::nullopt},
+        {"N", "E", "807.038", true, std::nullopt},
+        {"N", "E", "1131.000", false, std::nullopt},
         {"N", "E", "48A7.038", true, std::nullopt},
+        {"N", "E", "NAN", true, std::nullopt},
+        {"N", "E", "1E999", true, std::nullopt},
         {"N", "E", "4807.0A8", true, std::nullopt},
         {"N", "E", "4807.-38", true, std::nullopt},
     };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +49,16 @@ std::vector<Decisao> decisoes(const TListaSegmentos& segmentos) {
 double distancia(const TLeitura& leituras, std::size_t k) {
     return calcularDistancia(static_cast<const TGGA&>(*leituras[k]).ponto(),
                              static_cast<const TGGA&>(*leituras[k + 1]).ponto());
+}
+
+// A fix exactly `norte` metres north of the equator on a fixed meridian: the minutes carry ten
+// decimals, so the single-precision plane holds the very value and distances come out exact.
+std::unique_ptr<TGGA> fixoNoPlano(double norte, bool pulverizando) {
+    const double minutos = norte / 1852;
+    char texto[128];
+    std::snprintf(texto, sizeof texto, "$GPGGA,,%02d%013.10f,N,04715.0000,W,1,,,,,,,,,,,,,%c",
+                  static_cast<int>(minutos / 60), std::fmod(minutos, 60), pulverizando ? '1' : '0');
+    return std::make_unique<TGGA>(texto, !pulverizando, "1");
 }
 
 constexpr auto percurso = EstiloSegmento::percurso;
@@ -242,4 +255,42 @@ TEST(SegmentosAoVivo, otherJobsSwathsAreYellowAndOnlyTheCurrentJobCountsOrShowsI
     r = decidirSegmentosAoVivo(soAtual, p, segmentos);
     EXPECT_EQ(decisoes(segmentos), (std::vector<Decisao>{{0, verdeBorda}, {1, percurso}}));
     EXPECT_NEAR(r.distanciaPulverizada, 60, 0.5);
+}
+
+// The bounds themselves: a pair exactly 200 m apart is a jump in both loops, and one exactly 2 m
+// apart is too short for the live loop; a hair inside each is drawn.
+TEST(Segmentos, theDistanceBoundsThemselvesAreSkipped) {
+    TLeitura leituras;
+    for (const double norte : {5000000.0, 5000200.0, 5000399.5, 5000401.5, 5000403.0}) {
+        adicionarLeitura(leituras, fixoNoPlano(norte, true));
+    }
+    const TListaMantida mantidas = todas(leituras);
+    ASSERT_EQ(distancia(leituras, 0), 200.0);
+    ASSERT_EQ(distancia(leituras, 1), 199.5);
+    ASSERT_EQ(distancia(leituras, 2), 2.0);
+    ASSERT_EQ(distancia(leituras, 3), 1.5);
+    TListaSegmentos segmentos;
+    decidirSegmentosTrabalho(mantidas, 20, true, segmentos);
+    EXPECT_EQ(decisoes(segmentos), (std::vector<Decisao>{{1, verdeBorda}, {2, verdeBorda}, {3, verdeBorda}}));
+
+    ParametrosAoVivo p;
+    p.largura = 20;
+    p.trabalhoAtual = "1";
+    decidirSegmentosAoVivo(mantidas, p, segmentos);
+    EXPECT_EQ(decisoes(segmentos), (std::vector<Decisao>{{1, verdeBorda}}));
+}
+
+// A delay that lands exactly on the first kept fix does not take its state: the segment keeps its
+// own. Fix 0 differs from fix 1 here, so taking it would show.
+TEST(SegmentosAoVivo, aNegativeDelayLandingOnTheFirstFixKeepsTheSegmentsOwnState) {
+    const TLeitura leituras = trilha({{0, 0, true}, {0, 10, false}, {0, 20, false}, {0, 30, false}});
+    TListaSegmentos segmentos;
+    ParametrosAoVivo p;
+    p.largura = 20;
+    p.percurso = true;
+    p.trabalhoAtual = "1";
+    p.atraso = -1;
+    decidirSegmentosAoVivo(todas(leituras), p, segmentos);
+    // k = 0 reaches -1 and k = 1 reaches 0: both keep their own; k = 2 takes fix 1.
+    EXPECT_EQ(decisoes(segmentos), (std::vector<Decisao>{{0, verdeBorda}, {1, percurso}, {2, percurso}}));
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "apoio/arquivos.h"
 #include "recorder/leitura_gps.h"
@@ -157,6 +158,69 @@ TEST_F(LeituraGPS, storingRuleFollowsTheIntervalAndEveryValveChange) {
     }
 }
 
+// Slow fixes are rejected but still counted: when the counter passes a multiple of the interval
+// among them, the next accepted fixes wait for the next multiple.
+TEST_F(LeituraGPS, aMultiplePassedAmongRejectedFixesStoresNothingUntilTheNext) {
+    fonte.intervalo = 4;
+    fonte.fechada = false; // spraying from the start, as the state before the job: no change
+    std::string gravados;
+    const auto fixo = [&](double kmh) {
+        receber(vtg(kmh));
+        const std::size_t antes = estado.leituras.size();
+        const auto aceitas = leitura.leiturasAceitas();
+        receber(gga(30.0 + 0.001 * static_cast<double>(gravados.size())));
+        gravados += estado.leituras.size() > antes ? 'x' : leitura.leiturasAceitas() > aceitas ? '.' : 'r';
+    };
+    for (const double kmh : {60.0, 60.0, 60.0, 60.0, 60.0, 60.0, 10.0, 10.0, 10.0, 60.0, 60.0, 60.0, 60.0}) {
+        fixo(kmh);
+    }
+    // Counter:               1  2  3  4  1  2  3  4  5  6  7  8  9
+    EXPECT_EQ(gravados, std::string("...x..rrr..x."));
+    EXPECT_EQ(flags(), "11");
+}
+
+// The speed falls to 0 on a course sentence without its km/h and when the job screen opens: the
+// first fix after opening is taken at any speed, the second slow one is not.
+TEST_F(LeituraGPS, speedFallsToZeroOnAnEmptyKmhFieldAndWhenTheJobOpens) {
+    receber(vtg(60));
+    receber(gga(30.0));
+    receber(gga(30.1));
+    EXPECT_EQ(leitura.leiturasAceitas(), 2u);
+    receber("$GPVTG,054.7,T,034.4,M,005.5,N,,K*2C");
+    EXPECT_EQ(estado.velocidadeAtual, 0.0);
+    receber(gga(30.2));
+    EXPECT_EQ(leitura.leiturasAceitas(), 2u);
+
+    receber(vtg(60));
+    ASSERT_TRUE(abrirGravacao(estado, leitura, arquivo(), false, CabecalhoTrabalho{}, DadosFase{}));
+    EXPECT_EQ(estado.velocidadeAtual, 0.0);
+    receber(gga(30.3));
+    receber(gga(30.4));
+    EXPECT_EQ(leitura.leiturasAceitas(), 3u);
+}
+
+// A coordinate that does not read as degrees and minutes would put the fix at (0, 0); it is not
+// taken, so it neither moves the aircraft, nor is stored, nor pins the sprayed extent there.
+TEST_F(LeituraGPS, aFixWhoseCoordinatesDoNotConvertIsNeitherAcceptedNorStored) {
+    receber(vtg(60));
+    for (const char* posicao :
+         {",,S,,W,", ",2230.0X00,S,04715.5678,W,", ",NAN,S,NAN,W,", ",1E999,S,1E999,W,", ",2230.1000,S,4715.5678,W,"}) {
+        SCOPED_TRACE(posicao);
+        receber(std::string("$GPGGA,123519") + posicao + "1,08,0.9,545.4,M,46.9,M,,*47", false);
+        EXPECT_EQ(ouvinte.sinais.back(), "GPS");
+    }
+    EXPECT_EQ(leitura.leiturasAceitas(), 0u);
+    EXPECT_EQ(estado.ultimaLeitura, nullptr);
+    EXPECT_TRUE(estado.extensao.primeiraLeitura);
+    EXPECT_TRUE(registros().empty());
+
+    receber(gga(30.0), false);
+    const TGGA esperado(gga(30.0), false, "7");
+    EXPECT_EQ(registros().size(), 1u);
+    EXPECT_EQ(estado.extensao.xMin, esperado.x());
+    EXPECT_EQ(estado.extensao.yMax, esperado.y());
+}
+
 TEST_F(LeituraGPS, slowFixesAreRejectedExceptTheFirstAfterOpening) {
     receber(gga(30.0)); // at speed 0: the first fix is taken
     struct Passo {
@@ -198,13 +262,16 @@ TEST_F(LeituraGPS, recordedFilePortTakesTheFlagFromTheLine) {
     estado.simulando = true;
     fonte.porta = 6;
     TGGA origem(gga(30.0), true, "7");
-    for (const auto& [flag, sensor] : {std::pair{'1', true}, std::pair{'0', false}, std::pair{'1', false}}) {
+    // Only "1" is spraying: any other flag is not.
+    for (const auto& [flag, sensor] : {std::pair{'1', true}, std::pair{'0', false}, std::pair{'1', false},
+                                       std::pair{'2', false}, std::pair{'1', false}, std::pair{'X', false}}) {
         std::string linha = textoRegistro(origem, true);
         linha.back() = flag;
         receber(linha, sensor);
     }
-    EXPECT_EQ(flags(), "101");
-    EXPECT_EQ(ouvinte.sprays, (std::vector<std::string>{"Spray On verde", "Spray Off vermelho", "Spray On verde"}));
+    EXPECT_EQ(flags(), "101010");
+    EXPECT_EQ(ouvinte.sprays, (std::vector<std::string>{"Spray On verde", "Spray Off vermelho", "Spray On verde",
+                                                        "Spray Off vermelho", "Spray On verde", "Spray Off vermelho"}));
 }
 
 TEST_F(LeituraGPS, sprayedExtentIgnoresJumpsOfAKilometreOrMore) {
@@ -224,6 +291,25 @@ TEST_F(LeituraGPS, sprayedExtentIgnoresJumpsOfAKilometreOrMore) {
     EXPECT_NEAR(e.yMax - e.yMin, 100, 0.5);
 }
 
+// Flying east and then west past the start: both sides of the extent move, and north-south stays.
+TEST_F(LeituraGPS, sprayedExtentFollowsAnEastWestFlight) {
+    receber(vtg(60));
+    const double metro = 1.0 / 1852; // minutes of longitude
+    const double inicio = 15.5678;
+    // West longitudes: fewer minutes is further east.
+    for (const double leste : {0.0, 150.0, 300.0, 100.0, -200.0, -50.0}) {
+        receber(gga(30.0, inicio - leste * metro), false);
+    }
+    const TGGA maisLeste(gga(30.0, inicio - 300 * metro), false, "7");
+    const TGGA maisOeste(gga(30.0, inicio + 200 * metro), false, "7");
+    const TExtensao& e = estado.extensao;
+    EXPECT_DOUBLE_EQ(e.xMax, maisLeste.x());
+    EXPECT_DOUBLE_EQ(e.xMin, maisOeste.x());
+    EXPECT_NEAR(e.xMax - e.xMin, 500, 0.5);
+    EXPECT_DOUBLE_EQ(e.yMin, e.yMax);
+    EXPECT_DOUBLE_EQ(e.yMin, maisLeste.y());
+}
+
 TEST_F(LeituraGPS, cutsReceivedTextIntoLinesWhateverThePieces) {
     receber(vtg(60));
     const std::string linha = gga(30.0);
@@ -236,6 +322,33 @@ TEST_F(LeituraGPS, cutsReceivedTextIntoLinesWhateverThePieces) {
     leitura.acrescentar("\n" + linha + "\n" + linha + "\r\n" + linha.substr(0, 5));
     EXPECT_EQ(leitura.leiturasAceitas(), 3u);
     EXPECT_EQ(leitura.pendente(), linha.substr(0, 5));
+    // A CR LF is one break, also when its LF comes in the next piece; a lone CR is one too.
+    EXPECT_EQ(leitura.linhasLidas(), 4u);
+    leitura.acrescentar(linha.substr(5) + "\r");
+    leitura.acrescentar("\n" + linha + "\r");
+    leitura.acrescentar(linha + "\r\n");
+    EXPECT_EQ(leitura.linhasLidas(), 7u);
+    EXPECT_EQ(leitura.leiturasAceitas(), 6u);
+}
+
+// A line too long to be a sentence is dropped up to its break whatever the pieces: a fix at its
+// tail is never taken as a line of its own, and the line after it always is.
+TEST_F(LeituraGPS, anOverLongLineIsDroppedToItsBreakHoweverTheBytesArrive) {
+    receber(vtg(60));
+    const std::string longa = std::string(5000, '7') + gga(30.0) + "\r\n" + gga(30.1) + "\r\n";
+    for (const std::size_t pedaco :
+         {longa.size(), std::size_t{1}, std::size_t{100}, std::size_t{4097}, std::size_t{5000}, std::size_t{5001}}) {
+        SCOPED_TRACE(pedaco);
+        const auto aceitas = leitura.leiturasAceitas();
+        const auto linhas = leitura.linhasLidas();
+        for (std::size_t i = 0; i < longa.size(); i += pedaco) {
+            leitura.acrescentar(std::string_view(longa).substr(i, pedaco));
+            ASSERT_LE(leitura.pendente().size(), TLeituraGPS::limiteLinhaPendente);
+        }
+        EXPECT_EQ(leitura.leiturasAceitas() - aceitas, 1u);
+        EXPECT_EQ(leitura.linhasLidas() - linhas, 2u);
+        EXPECT_EQ(estado.ultimaLeitura->latitude(), "2230.1000");
+    }
 }
 
 TEST_F(LeituraGPS, filtersLinesAndListsTheLatest25) {
@@ -268,11 +381,35 @@ TEST_F(LeituraGPS, withRecordingStoppedFixesAreCountedAndShownOnly) {
 }
 
 TEST_F(LeituraGPS, receiverDateReplacesTheDateOnlyWhenItReads) {
+    const TDataHora inicial = estado.dataGPS;
+    for (const char* incompleta : {"$GPZDA,201530.00,,07,2002,00,00*60", "$GPZDA,201530.00,04,,2002,00,00*60",
+                                   "$GPZDA,201530.00,04,07,,00,00*60"}) {
+        receber(incompleta);
+        EXPECT_FALSE(estado.dataRecebida) << incompleta;
+        EXPECT_EQ(estado.dataGPS, inicial) << incompleta;
+    }
     receber("$GPZDA,201530.00,04,07,2002,00,00*60");
     EXPECT_TRUE(estado.dataRecebida);
     EXPECT_EQ(estado.dataGPS, (TDataHora{2002, 7, 4, 0, 0, 0}));
     receber("$GPZDA,201530.00,31,02,2003,00,00*60"); // no such day
     EXPECT_EQ(estado.dataGPS, (TDataHora{2002, 7, 4, 0, 0, 0}));
+}
+
+// The records of one run of the loop reach the disk before it hands control back: one flush per
+// run that stored something, after its last record, and none for a run that stored nothing.
+TEST_F(LeituraGPS, eachRunFlushesItsRecordsToTheDiskOnce) {
+    std::vector<std::size_t> registrosAoSincronizar;
+    estado.arquivoTrabalho.definirSincronizacao([&](int descritor) {
+        registrosAoSincronizar.push_back(registros().size());
+        return ::fdatasync(descritor);
+    });
+    leitura.acrescentar(vtg(60) + "\r\n" + gga(30.0) + "\r\n" + gga(30.1) + "\r\n" + gga(30.2) + "\r\n");
+    EXPECT_EQ(registrosAoSincronizar, (std::vector<std::size_t>{3}));
+    leitura.acrescentar(vtg(60) + "\r\n" + gga(30.3).substr(0, 20));
+    EXPECT_EQ(registrosAoSincronizar, (std::vector<std::size_t>{3}));
+    leitura.acrescentar(gga(30.3).substr(20) + "\r\n");
+    receber(gga(30.4));
+    EXPECT_EQ(registrosAoSincronizar, (std::vector<std::size_t>{3, 4, 5}));
 }
 
 TEST_F(LeituraGPS, linesArrivingWhileEventsRunAreTakenByTheSameRun) {

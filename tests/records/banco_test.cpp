@@ -185,6 +185,44 @@ TEST_F(InicioBanco, fillsADatabaseLeftWithoutTables) {
     EXPECT_EQ(contar("TipoVasao"), 6);
 }
 
+// A copy that is a real database, older than the database beside it (the crash came before its
+// rename): the database stays as it is, with its newer rows, and the copy goes. Today's other
+// fixture never looks like a database, so a start-up that trusted any copy would pass it.
+TEST_F(InicioBanco, aDatabaseCopyBesideThePresentDatabaseIsDroppedNotRenamedOverIt) {
+    dm.conectar(base());
+    executar("INSERT INTO Cliente (IdCliente, Nome) VALUES (2, 'Fazenda Nova')");
+    dm.desconectar();
+    // The copy is the database as it was before that row.
+    ASSERT_TRUE(QFile::copy(banco(), temporario()));
+    {
+        QSqlDatabase copia = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copia"));
+        copia.setDatabaseName(temporario());
+        ASSERT_TRUE(copia.open());
+        ASSERT_TRUE(QSqlQuery(copia).exec(QStringLiteral("DELETE FROM Cliente WHERE IdCliente = 2")));
+        copia.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("copia"));
+    ASSERT_EQ(lerArquivo(temporario().toStdString()).substr(0, 16), std::string("SQLite format 3\0", 16));
+
+    reiniciar();
+    EXPECT_EQ(valor("SELECT Nome FROM Cliente WHERE IdCliente = 2").toString(), "Fazenda Nova");
+    EXPECT_FALSE(QFile::exists(temporario()));
+}
+
+// With the database missing, a copy that is no database (cut short, or any other file of that
+// name) is not renamed into its place: a new database is made instead.
+TEST_F(InicioBanco, aCopyThatIsNoDatabaseNeverTakesTheMissingDatabasesPlace) {
+    ASSERT_TRUE(QFile::remove(banco()));
+    const std::string lixo = "Projetos " + std::string(4096, 'x');
+    gravarArquivo(temporario().toStdString(), lixo);
+    dm.iniciar(base());
+    QSqlDatabase conexao = dm.adoConexao();
+    EXPECT_EQ(verificarIntegridade(conexao), "ok");
+    EXPECT_EQ(contar("Hardware"), 1);
+    EXPECT_EQ(contar("Cliente"), 0);
+    EXPECT_NE(lerArquivo(banco().toStdString()), lixo);
+}
+
 // Every post the recorder reported before it was killed is in the database afterwards, whatever
 // the moment of the kill: during start-up and compaction, between posts or inside one.
 TEST_F(BancoTeste, everyReportedPostSurvivesAKill) {

@@ -10,6 +10,8 @@
 
 #include "apoio/arquivos.h"
 #include "apoio/ferramenta.h"
+#include "apoio/leitura_falha.h"
+#include "apoio/processo.h"
 #include "track/cifra.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +111,7 @@ TEST_F(FerramentaRtv, errorsGiveTheirExitStatusAndOneLine) {
         {"nmea --declinacao norte", 2},
         {"nmea --rapido", 2},
         {"decifrar '" + (pasta_ / "nao-existe.rtv").string() + "'", 1},
+        {"decifrar '" + pasta_.caminho().string() + "'", 1}, // a folder is no track file, not an empty one
     };
     for (const Caso& c : casos) {
         const Resultado r = executar(c.argumentos);
@@ -124,5 +127,92 @@ TEST_F(FerramentaRtv, helpDescribesEveryCommand) {
     EXPECT_EQ(r.status, 0);
     for (const char* comando : {"cifrar", "decifrar ARQUIVO", "nmea [--declinacao N]"}) {
         EXPECT_NE(r.saida.find(comando), std::string::npos) << comando;
+    }
+}
+
+// A line longer than any record or sentence (a track file that came back zero-filled after a
+// power cut) is skipped in constant memory, and the lines after it are read as usual.
+TEST_F(FerramentaRtv, overLongLinesAreSkippedInConstantMemory) {
+    const std::string primeiro = "$GPGGA,,2230.1234,S,04715.5678,W,1,,,,,,,,,,,,,1";
+    const std::string segundo = "$GPGGA,,2230.1300,S,04715.5600,W,1,,,,,,,,,,,,,0";
+    const fs::path arquivo = pasta_ / "trabalho6.rtv";
+    const std::size_t zeros = std::size_t{160} << 20;
+    {
+        std::ofstream saida(arquivo, std::ios::binary);
+        saida << "Fazenda\r\n" << aerolavra::criptografar(primeiro) << "\r\n";
+    }
+    fs::resize_file(arquivo, fs::file_size(arquivo) + zeros); // sparse: takes no disk
+    {
+        std::ofstream saida(arquivo, std::ios::binary | std::ios::app);
+        saida << "\r\n" << aerolavra::criptografar(segundo) << "\r\n";
+    }
+    gravar(pasta_ / "nada", "");
+    const auto decifrado =
+        aerolavra::teste::executarRtv(pasta_.caminho(), {"decifrar", arquivo.string()}, pasta_ / "nada");
+    EXPECT_EQ(decifrado.status, 0) << decifrado.erro;
+    EXPECT_EQ(decifrado.saida, primeiro + "\n" + segundo + "\n");
+    EXPECT_LT(decifrado.memoriaKb, 100 * 1024);
+
+    // The same file on standard input: one output line per input line, the zeros "falha".
+    const auto nmea = aerolavra::teste::executarRtv(pasta_.caminho(), {"nmea"}, arquivo);
+    EXPECT_EQ(nmea.status, 0) << nmea.erro;
+    EXPECT_EQ(std::count(nmea.saida.begin(), nmea.saida.end(), '\n'), 4);
+    EXPECT_NE(nmea.saida.find("\n\tfalha\tnao\n"), std::string::npos) << nmea.saida;
+    EXPECT_LT(nmea.memoriaKb, 100 * 1024);
+
+    // cifrar refuses it by its number and goes on.
+    const Resultado cifrado = executar("cifrar", "abc\n" + std::string(70000, 'x') + "\nxyz\n");
+    EXPECT_EQ(cifrado.status, 1);
+    EXPECT_EQ(cifrado.saida, aerolavra::criptografar("abc") + "\r\n" + aerolavra::criptografar("xyz") + "\r\n");
+    EXPECT_EQ(cifrado.erro, "aerolavra-rtv: linha 2 é longa demais para um registro\n");
+}
+
+// Standard input that fails partway (a failing disk, a pulled pen-drive): what came before is
+// handled, and the command fails saying so, rather than passing part of the text for all of it.
+TEST_F(FerramentaRtv, aReadErrorPartwayFailsTheCommand) {
+    const std::string registro = "$GPGGA,,2230.1234,S,04715.5678,W,1,,,,,,,,,,,,,1";
+    struct Caso {
+        std::vector<std::string> argumentos;
+        std::string entrada;
+        std::string saida;
+    };
+    const Caso casos[] = {
+        {{"decifrar", "-"},
+         aerolavra::criptografar(registro) + "\r\n" + aerolavra::criptografar(registro).substr(0, 9),
+         registro + "\n"},
+        {{"nmea"}, "$GPZDA,201530.00,04,07,2002,00,00*60\r\n$GPZ", "$GPZDA\tok\tsim\t04/07/2002\n"},
+        {{"cifrar"}, "abc\r\nab", aerolavra::criptografar("abc") + "\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos[0]);
+        const int entrada = aerolavra::teste::descritorQueFalhaDepois(c.entrada);
+        ASSERT_GE(entrada, 0);
+        const auto r = aerolavra::teste::executarRtv(pasta_.caminho(), c.argumentos, entrada);
+        ::close(entrada);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.saida, c.saida);
+        EXPECT_EQ(std::count(r.erro.begin(), r.erro.end(), '\n'), 1) << r.erro;
+        EXPECT_EQ(r.erro.rfind("aerolavra-rtv: ", 0), 0u) << r.erro;
+    }
+}
+
+// Output that cannot all be written (a file-size limit here, a full disk in the field) fails
+// the command with a message, where the limit's signal used to end it without a word.
+TEST_F(FerramentaRtv, outputThatCannotBeWrittenFailsTheCommand) {
+    std::string planos;
+    for (int i = 0; i < 200; ++i) {
+        planos += "$GPGGA,,2230." + std::to_string(1000 + i) + ",S,04715.5678,W,1,,,,,,,,,,,,,1\n";
+    }
+    const fs::path entrada = pasta_ / "planos";
+    gravar(entrada, planos);
+    const fs::path trilha = pasta_ / "trabalho7.rtv";
+    gravar(trilha, executar("cifrar", planos).saida);
+    for (const std::vector<std::string>& argumentos :
+         {std::vector<std::string>{"cifrar"}, {"nmea"}, {"decifrar", trilha.string()}}) {
+        SCOPED_TRACE(argumentos[0]);
+        const auto r = aerolavra::teste::executarRtv(pasta_.caminho(), argumentos, entrada, 4096);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.erro, "aerolavra-rtv: não foi possível escrever a saída\n");
+        EXPECT_LE(r.saida.size(), 4096u);
     }
 }

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "apoio/ferramenta.h"
+#include "apoio/leitura_falha.h"
+#include "apoio/processo.h"
 #include "gps/sentencas.h"
 #include "track/arquivo_trabalho.h"
 
@@ -116,6 +118,51 @@ TEST_F(GravarRtv, continuingKeepsEveryRecordAndAddsAPhase) {
     }
     EXPECT_EQ(fases, 2u);
     EXPECT_EQ(registrosDe(arquivo).size(), 2u);
+}
+
+// A flight of `fixos` fixes at speed, one stored each.
+std::string voo(int fixos) {
+    std::string texto = "$GPVTG,054.7,T,034.4,M,032.4,N,060.0,K*2C\r\n";
+    char linha[96];
+    for (int i = 0; i < fixos; ++i) {
+        std::snprintf(linha, sizeof linha, "$GPGGA,123519,2230.%04d,S,04715.5678,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n",
+                      1000 + i);
+        texto += linha;
+    }
+    return texto;
+}
+
+// Records that cannot be written (a file-size limit here, a full disk in the field) are counted
+// and reported, and the command fails: the limit's signal used to end it without a word, and a
+// full disk let it exit 0.
+TEST_F(GravarRtv, recordsThatCannotBeWrittenAreReportedAndFailTheCommand) {
+    const fs::path arquivo = pasta_ / "trabalho5.rtv";
+    gravarArquivo(pasta_ / "voo", voo(400));
+    const auto r = executarRtv(pasta_.caminho(), {"gravar", arquivo.string()}, pasta_ / "voo", 8192);
+    EXPECT_EQ(r.status, 1);
+    const std::size_t gravados = registrosDe(arquivo).size();
+    ASSERT_GT(gravados, 0u);
+    ASSERT_LT(gravados, 400u);
+    const std::string perdidos = std::to_string(400 - gravados);
+    EXPECT_EQ(r.saida,
+              "linhas\t401\naceitas\t400\ngravadas\t" + std::to_string(gravados) + "\nperdidas\t" + perdidos + "\n");
+    EXPECT_EQ(r.erro,
+              "aerolavra-rtv: " + perdidos + " registros não puderam ser gravados em " + arquivo.string() + "\n");
+}
+
+// Standard input that fails partway: the fixes before the failure are recorded, the cut line is
+// not taken for a whole one, and the command fails.
+TEST_F(GravarRtv, aReadErrorPartwayKeepsWhatCameBeforeAndFails) {
+    const fs::path arquivo = pasta_ / "trabalho6.rtv";
+    const std::string texto = voo(3);
+    const int entrada = descritorQueFalhaDepois(texto.substr(0, texto.size() - 20));
+    ASSERT_GE(entrada, 0);
+    const auto r = executarRtv(pasta_.caminho(), {"gravar", arquivo.string()}, entrada);
+    ::close(entrada);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(registrosDe(arquivo).size(), 2u);
+    EXPECT_EQ(std::count(r.erro.begin(), r.erro.end(), '\n'), 1) << r.erro;
+    EXPECT_EQ(r.erro.rfind("aerolavra-rtv: erro ao ler a entrada padr", 0), 0u) << r.erro;
 }
 
 TEST_F(GravarRtv, refusesBadArguments) {

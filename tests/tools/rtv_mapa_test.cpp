@@ -87,6 +87,9 @@ TEST_F(ComandoMapa, usageErrorsMissingFilesAndMissingGlAreTold) {
         {"mapa " + arquivo() + " --largura dezoito --saida x.png", "", 2, "valor inválido para --largura"},
         {"mapa " + arquivo() + " --largura 18 --cor azul --saida x.png", "", 2, "opção desconhecida: --cor"},
         {"mapa /nao/existe.rtv --largura 18 --saida x.png", "", 1, "não foi possível ler /nao/existe.rtv"},
+        // A folder opens but cannot be read: no track, not "0 pontos".
+        {"mapa '" + pasta_.caminho().string() + "' --largura 18 --saida '" + imagem() + "'", "", 1,
+         "não foi possível ler " + pasta_.caminho().string()},
         {"mapa " + arquivo() + " --largura 18 --saida '" + imagem() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY", 1,
          "precisa de um servidor gráfico"},
         // The minimal platform has no GL at all: the context cannot be made.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apoio/arquivos.h"
+#include "apoio/leitura_falha.h"
 #include "track/arquivo_trabalho.h"
 #include "track/cifra.h"
 
@@ -115,6 +116,48 @@ TEST_F(ArquivoTrabalho, damagedAndCutRecordsAreDroppedAndTheRestRead) {
     EXPECT_NE(teste::lerArquivo(caminho).find("\r\n$GDGPS,12/12/2026,2,"), std::string::npos);
 }
 
+// A power cut may stop the file after the CR of the last record, after the record itself, or in
+// its middle. Continuing the job ends that line first, as it needs: the last record is kept when
+// it is whole, the phase line stands on its own line, and the new records follow.
+TEST_F(ArquivoTrabalho, continuingAfterACutEndsTheCutLineAsItNeeds) {
+    struct Caso {
+        const char* corte;
+        std::size_t bytesCortados;
+        std::size_t registrosAntes;
+        std::string_view quebra; // what the writer must add before the phase line
+    };
+    const Caso casos[] = {
+        {"after the CR", 1, 3, "\n"},
+        {"after a whole record", 2, 3, "\r\n"},
+        {"mid-record", 6, 2, "\r\n"},
+        {"nothing", 0, 3, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.corte);
+        const std::string caminho = caminhoArquivoTrabalho(12);
+        {
+            TArquivoTrabalho arquivo;
+            ASSERT_TRUE(arquivo.criar(caminho, cabecalho(), fase(1)));
+            for (int i = 0; i < 3; ++i) {
+                ASSERT_TRUE(arquivo.gravarRegistro(registro(i)));
+            }
+        }
+        std::string cortado = teste::lerArquivo(caminho);
+        cortado.resize(cortado.size() - c.bytesCortados);
+        teste::gravarArquivo(caminho, cortado);
+        EXPECT_EQ(registrosDe(caminho).size(), c.registrosAntes);
+        {
+            TArquivoTrabalho arquivo;
+            ASSERT_TRUE(arquivo.continuar(caminho, fase(2)));
+            ASSERT_TRUE(arquivo.gravarRegistro(registro(7)));
+        }
+        EXPECT_EQ(teste::lerArquivo(caminho), cortado + std::string(c.quebra) + textoLinhaFase(fase(2)) + "\r\n" +
+                                                  criptografar(registro(7)) + "\r\n");
+        EXPECT_EQ(registrosDe(caminho).size(), c.registrosAntes + 1);
+        EXPECT_EQ(registrosDe(caminho).back(), registro(7));
+    }
+}
+
 TEST_F(ArquivoTrabalho, aNewJobReplacesTheOldFile) {
     const std::string caminho = caminhoArquivoTrabalho(8);
     {
@@ -150,30 +193,70 @@ TEST_F(ArquivoTrabalho, unopenableFilesAreReportedNotHidden) {
     EXPECT_FALSE(lerRegistros(base_ + "/nao-existe.rtv", [](std::string_view) {}));
 }
 
+// A full disk stops a write partway: nothing of the record, some of it, or all but its LF. Once
+// space is back, the next record starts on a new line (a whole record keeps its own, completed),
+// and the records after it follow with no blank line between.
 TEST_F(ArquivoTrabalho, aRecordAfterAFailedWriteStandsOnItsOwnLine) {
-    // A full disk cuts a record short; once space is back, the next record must read intact.
-    const std::string caminho = caminhoArquivoTrabalho(9);
-    const pid_t filho = ::fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        TArquivoTrabalho arquivo;
-        bool ok = arquivo.criar(caminho, cabecalho(), fase(1)) && arquivo.gravarRegistro(registro(0));
-        rlimit limite{};
-        ::getrlimit(RLIMIT_FSIZE, &limite);
-        const rlim_t original = limite.rlim_cur;
-        limite.rlim_cur = static_cast<rlim_t>(fs::file_size(caminho) + 10);
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-        ok = ok && !arquivo.gravarRegistro(registro(1)); // only 10 bytes reach the file
-        limite.rlim_cur = original;
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-        ok = ok && arquivo.gravarRegistro(registro(2));
-        ::_exit(ok ? 0 : 1);
+    const std::string cifrado = criptografar(registro(1));
+    struct Caso {
+        std::size_t gravados; // bytes of the failed record that reach the file
+        std::string esperado; // what stands between the first record and the third
+    };
+    const Caso casos[] = {
+        {0, ""},
+        {10, cifrado.substr(0, 10) + "\r\n"},
+        {cifrado.size() + 1, cifrado + "\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.gravados);
+        const std::string caminho = caminhoArquivoTrabalho(9);
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            TArquivoTrabalho arquivo;
+            bool ok = arquivo.criar(caminho, cabecalho(), fase(1)) && arquivo.gravarRegistro(registro(0));
+            rlimit limite{};
+            ::getrlimit(RLIMIT_FSIZE, &limite);
+            const rlim_t original = limite.rlim_cur;
+            limite.rlim_cur = static_cast<rlim_t>(fs::file_size(caminho) + c.gravados);
+            ::setrlimit(RLIMIT_FSIZE, &limite);
+            ok = ok && !arquivo.gravarRegistro(registro(1));
+            limite.rlim_cur = original;
+            ::setrlimit(RLIMIT_FSIZE, &limite);
+            ok = ok && arquivo.gravarRegistro(registro(2)) && arquivo.gravarRegistro(registro(3));
+            ::_exit(ok ? 0 : 1);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+        const std::string texto = teste::lerArquivo(caminho);
+        const std::string primeiro = criptografar(registro(0)) + "\r\n";
+        const std::size_t depois = texto.find(primeiro);
+        ASSERT_NE(depois, std::string::npos);
+        EXPECT_EQ(texto.substr(depois),
+                  primeiro + c.esperado + criptografar(registro(2)) + "\r\n" + criptografar(registro(3)) + "\r\n");
     }
-    int estado = 0;
-    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
-    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-    EXPECT_EQ(registrosDe(caminho), (std::vector<std::string>{registro(0), registro(2)}));
+}
+
+// A read that fails partway is no whole file: the records before it are passed on, and the
+// caller hears of the failure. So is a folder, which opens but cannot be read.
+TEST_F(ArquivoTrabalho, aReadErrorIsAFailureNotTheEndOfTheFile) {
+    std::vector<std::string> lidos;
+    const auto guardar = [&](std::string_view r) { lidos.emplace_back(r); };
+    const int descritor =
+        teste::descritorQueFalhaDepois("Fazenda\r\n" + criptografar(registro(0)) + "\r\n" + criptografar(registro(1)) +
+                                       "\r\n" + criptografar(registro(2)).substr(0, 9));
+    ASSERT_GE(descritor, 0);
+    int erro = 0;
+    EXPECT_FALSE(lerRegistros(descritor, guardar, &erro));
+    EXPECT_EQ(erro, EIO);
+    EXPECT_EQ(lidos, (std::vector<std::string>{registro(0), registro(1)}));
+    ::close(descritor);
+
+    fs::create_directories(base_ + "/x.rtv");
+    EXPECT_FALSE(lerRegistros(base_ + "/x.rtv", guardar, &erro));
+    EXPECT_EQ(erro, EISDIR);
 }
 
 TEST_F(ArquivoTrabalho, aKilledRecorderLosesNoRecordItReportedWritten) {

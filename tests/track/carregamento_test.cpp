@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,11 @@ TEST_F(CarregarTrilha, skipsWhatIsNotAnIntactValidFixAndKeepsWhatFollows) {
              std::string("$GPGGA,,2230.1234,S,$4715.5678,W,1,,,,,,,,,,,,,1"),  // two "$"
              std::string("$GPGGA,,2230.1234,s,04715.5678,W,1,,,,,,,,,,,,,1"),  // hemisphere "s"
              std::string("$GPGGA,,22300.1234,S,04715.5678,W,1,,,,,,,,,,,,,1"), // latitude past 9999
+             // coordinates with no degrees and minutes to read: they would load at (0, 0)
+             std::string("$GPGGA,,,S,,W,1,,,,,,,,,,,,,1"),
+             std::string("$GPGGA,,2230.1X34,S,04715.5678,W,1,,,,,,,,,,,,,1"),
+             std::string("$GPGGA,,NAN,S,NAN,W,1,,,,,,,,,,,,,1"),
+             std::string("$GPGGA,,2230.1234,S,1E999,W,1,,,,,,,,,,,,,1"),
          }) {
         conteudo += criptografar(recusado) + "\r\n";
     }
@@ -110,7 +116,7 @@ TEST_F(CarregarTrilha, aSprayedFixAKilometreOrMoreAwayIsLoadedButLeavesTheExtent
     EXPECT_GT(b.y, a.y);
 }
 
-TEST_F(CarregarTrilha, aFileWithoutRecordsLoadsEmptyAndAMissingFileNotAtAll) {
+TEST_F(CarregarTrilha, aFileWithoutRecordsLoadsEmptyAndAMissingFileOrAFolderNotAtAll) {
     const auto vazia = carregar({});
     ASSERT_TRUE(vazia);
     EXPECT_TRUE(vazia->leituras.empty());
@@ -122,4 +128,7 @@ TEST_F(CarregarTrilha, aFileWithoutRecordsLoadsEmptyAndAMissingFileNotAtAll) {
     esperarExtensao(naoPulverizada->extensao, 0, 0, 0, 0);
 
     EXPECT_FALSE(carregarTrilha((pasta_ / "trabalho999.rtv").string(), "999"));
+    // A folder opens, but every read of it fails: no track, not an empty one.
+    std::filesystem::create_directory(pasta_ / "trabalho58.rtv");
+    EXPECT_FALSE(carregarTrilha((pasta_ / "trabalho58.rtv").string(), "58"));
 }

@@ -36,10 +36,13 @@ TEST(Cifra, knownVectors) {
 
 TEST(Cifra, linesThatAreNotIntactRecordsReadAsEmpty) {
     const char* linhas[] = {
-        "lpv#295",    // wrong sum
-        "lpv",        // no checksum
-        "lpv#x",      // checksum not a number
-        "lpv#",       // empty checksum
+        "lpv#295", // wrong sum
+        "lpv",     // no checksum
+        "lpv#x",   // checksum not a number
+        "lpv#",    // empty checksum
+        // The first "#" marks the checksum, so "294#442" is no number; taken from the last "#",
+        // "lpv#294" would unscramble to a text whose sum is 442.
+        "lpv#294#442",
         "#0",         // nothing before the checksum
         "Fazenda #2", // a header line holding "#"
         "$GDGPS,12/12/2026,0,abc,2026.12.12,2026.12.12,3,18",

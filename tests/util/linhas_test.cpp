@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "apoio/arquivos.h"
+#include "apoio/leitura_falha.h"
 #include "util/linhas.h"
 
 namespace aerolavra {
@@ -35,7 +37,12 @@ TEST(LeitorLinhas, cutsAtLineFeedsAndSkipsOverLongLines) {
         {"a\n" + longa + "\nb\n", {"a", "b"}, 1},
         {longa + "\r\n" + longa + "\nfim", {"fim"}, 2},
         {"a\n" + longa, {"a"}, 1},
-        {std::string(32, 'y') + "\n", {std::string(32, 'y')}, 0}, // exactly the limit
+        // The limit is on the line's own text, whichever break ends it.
+        {std::string(32, 'y') + "\n", {std::string(32, 'y')}, 0},
+        {std::string(32, 'y') + "\r\n", {std::string(32, 'y')}, 0},
+        {std::string(33, 'y') + "\nz\n", {"z"}, 1},
+        {std::string(33, 'y') + "\r\nz", {"z"}, 1},
+        {std::string(33, 'y'), {}, 1},
     };
     teste::PastaTemporaria pasta;
     for (const Caso& caso : casos) {
@@ -73,6 +80,7 @@ TEST(LeitorLinhas, aFolderOrAMissingFileIsAFailureNotAnEmptyText) {
     teste::PastaTemporaria pasta;
     TLeitorLinhas ausente((pasta.caminho() / "nao-existe").string());
     EXPECT_FALSE(ausente.aberto());
+    EXPECT_TRUE(ausente.falhou());
     EXPECT_EQ(ausente.erro(), ENOENT);
 
     TLeitorLinhas pastaLida(pasta.caminho().string());
@@ -80,6 +88,18 @@ TEST(LeitorLinhas, aFolderOrAMissingFileIsAFailureNotAnEmptyText) {
     EXPECT_FALSE(pastaLida.proxima(linha));
     EXPECT_TRUE(pastaLida.falhou());
     EXPECT_EQ(pastaLida.erro(), EISDIR);
+}
+
+// A read that fails partway: the lines before it come out whole, the line it cut does not, and
+// the reader says the text was not read to its end.
+TEST(LeitorLinhas, aReadErrorPartwayIsToldFromTheEnd) {
+    const int descritor = teste::descritorQueFalhaDepois("um\r\ndois\r\ntr");
+    ASSERT_GE(descritor, 0);
+    TLeitorLinhas leitor(descritor);
+    EXPECT_EQ(todas(leitor), (std::vector<std::string>{"um", "dois"}));
+    EXPECT_TRUE(leitor.falhou());
+    EXPECT_EQ(leitor.erro(), EIO);
+    ::close(descritor);
 }
 
 } // namespace
