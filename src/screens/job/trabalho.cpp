@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QThread>
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <exception>
 
@@ -141,6 +143,8 @@ TfmTrabalho::TfmTrabalho(TdmTabelas& dm, TEstadoGravacao& estado, TLeituraGPS& l
     setTitulo({});
 
     pnMapa->setObjectName(QStringLiteral("pnMapa"));
+    // The map is opaque: the translucent fills must not let the window behind show through.
+    pnMapa->setTextureFormat(GL_RGB8);
     pnMapa->setGeometry(geometriaMapa);
     pnMapa->setCursor(Qt::CrossCursor);
     QPalette paleta = pnMapa->palette();
