@@ -44,38 +44,28 @@ void TMatrizPlano::paraGL(double m[16]) const {
     std::copy(coluna, coluna + 16, m);
 }
 
-bool segmentoAlcancaVista(const SegmentoFaixa& s, double origemX, double origemY, const TMatrizPlano& paraVista,
-                          const RetanguloVista& vista, double margem) {
+bool TCorteVista::alcanca(pontoMapa inicio, pontoMapa fim, double largura) const {
     // The circle round the middle of the segment that holds its whole rectangle: half its length
-    // and half its width as the sides of a right triangle. Rectangles run `distancia` along the
-    // travel from their first fix; lines run to the next fix.
-    const bool linha = s.estilo == EstiloSegmento::percurso;
-    const double inicioX = static_cast<double>(s.inicio.x) - origemX;
-    const double inicioY = static_cast<double>(s.inicio.y) - origemY;
-    double meioX, meioY, metade;
-    if (linha) {
-        const double fimX = static_cast<double>(s.fim.x) - origemX;
-        const double fimY = static_cast<double>(s.fim.y) - origemY;
-        meioX = (inicioX + fimX) / 2;
-        meioY = (inicioY + fimY) / 2;
-        metade = std::hypot(fimX - inicioX, fimY - inicioY) / 2;
-    } else {
-        meioX = inicioX + s.direcao.x * s.distancia / 2;
-        meioY = inicioY + s.direcao.y * s.distancia / 2;
-        metade = std::hypot(s.distancia / 2, s.largura / 2);
-    }
-    const PontoPlano centro = paraVista.aplicar(meioX, meioY);
+    // and half its width as the sides of a right triangle.
+    const double inicioX = static_cast<double>(inicio.x) - origemX;
+    const double inicioY = static_cast<double>(inicio.y) - origemY;
+    const double fimX = static_cast<double>(fim.x) - origemX;
+    const double fimY = static_cast<double>(fim.y) - origemY;
+    const PontoPlano centro = paraVista.aplicar((inicioX + fimX) / 2, (inicioY + fimY) / 2);
+    const double metade =
+        std::sqrt((fimX - inicioX) * (fimX - inicioX) + (fimY - inicioY) * (fimY - inicioY) + largura * largura) / 2;
     // A little more than the exact figure: the single-precision vertices may fall a hair away.
     const double raio = (metade * 1.001 + 0.01) * paraVista.escala() + margem;
     return centro.x + raio >= vista.esquerda && centro.x - raio <= vista.direita && centro.y + raio >= vista.baixo &&
            centro.y - raio <= vista.topo;
 }
 
-void manterSegmentosVisiveis(TListaSegmentos& segmentos, double origemX, double origemY, const TMatrizPlano& paraVista,
-                             const RetanguloVista& vista, double margem) {
-    std::erase_if(segmentos, [&](const SegmentoFaixa& s) {
-        return !segmentoAlcancaVista(s, origemX, origemY, paraVista, vista, margem);
-    });
+bool TCorteVista::alcanca(const SegmentoFaixa& s) const {
+    return alcanca(s.inicio, s.fim, s.estilo == EstiloSegmento::percurso ? 0 : s.largura);
+}
+
+void manterSegmentosVisiveis(TListaSegmentos& segmentos, const TCorteVista& corte) {
+    std::erase_if(segmentos, [&](const SegmentoFaixa& s) { return !corte.alcanca(s); });
 }
 
 } // namespace aerolavra

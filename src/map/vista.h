@@ -41,15 +41,23 @@ struct RetanguloVista {
     double topo = 1;
 };
 
-// True when some of the segment can fall inside the view: its rectangle (or its line), widened
-// on every side by `margem` view units for outlines and line widths. Its vertices lie at their
-// place less (origemX, origemY), as the batched arrays place them; `paraVista` takes those to
-// view units. Errs on the side of keeping.
-bool segmentoAlcancaVista(const SegmentoFaixa& segmento, double origemX, double origemY, const TMatrizPlano& paraVista,
-                          const RetanguloVista& vista, double margem);
+// The view a frame can show, for the map's points less (origemX, origemY), as the batched arrays
+// lay them; `paraVista` takes those to view units. `margem` widens the view on every side, in view
+// units, for outlines and line widths.
+struct TCorteVista {
+    double origemX = 0;
+    double origemY = 0;
+    TMatrizPlano paraVista;
+    RetanguloVista vista;
+    double margem = 0;
+
+    // True when some of the rectangle of width `largura` laid along inicio -> fim (a line when the
+    // width is 0) can fall inside the view. Errs on the side of keeping.
+    bool alcanca(pontoMapa inicio, pontoMapa fim, double largura) const;
+    bool alcanca(const SegmentoFaixa& segmento) const;
+};
 
 // Keeps, in their order, only the segments that can reach the view.
-void manterSegmentosVisiveis(TListaSegmentos& segmentos, double origemX, double origemY, const TMatrizPlano& paraVista,
-                             const RetanguloVista& vista, double margem);
+void manterSegmentosVisiveis(TListaSegmentos& segmentos, const TCorteVista& corte);
 
 } // namespace aerolavra

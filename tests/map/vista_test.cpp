@@ -123,7 +123,8 @@ TEST(CorteVista, keepsWhatReachesTheViewAndDropsWhatCannot) {
         {"south-west, outside", faixa(1000 - 300, 2000 - 300, -135, 12, 20), false},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(segmentoAlcancaVista(c.segmento, 1000, 2000, m, vista, 3), c.alcanca) << c.caso;
+        const TCorteVista corte{1000, 2000, m, vista, 3};
+        EXPECT_EQ(corte.alcanca(c.segmento), c.alcanca) << c.caso;
     }
 }
 
@@ -160,7 +161,15 @@ TEST(CorteVista, neverDropsASegmentThatShowsAndDropsMostAtCloseRange) {
         const RetanguloVista vista{-v.meioLado, v.meioLado, -v.meioLado, v.meioLado};
         const double margem = 3 * v.meioLado / 250;
         TListaSegmentos mantidos = todos;
-        manterSegmentosVisiveis(mantidos, ultimo.x, ultimo.y, m, vista, margem);
+        const TCorteVista corte{ultimo.x, ultimo.y, m, vista, margem};
+        manterSegmentosVisiveis(mantidos, corte);
+        // Deciding with the cut leaves out exactly the same segments.
+        TListaSegmentos decididos;
+        decidirSegmentosAoVivo(mantidas, p, decididos, &corte);
+        ASSERT_EQ(decididos.size(), mantidos.size()) << v.caso;
+        for (std::size_t i = 0; i < decididos.size(); ++i) {
+            ASSERT_EQ(decididos[i].indice, mantidos[i].indice) << v.caso;
+        }
         std::vector<bool> mantido(mantidas.size());
         for (const SegmentoFaixa& k : mantidos) {
             mantido[k.indice] = true;
@@ -181,7 +190,7 @@ TEST(CorteVista, neverDropsASegmentThatShowsAndDropsMostAtCloseRange) {
         EXPECT_LE(mantidos.size(), cruzam + cruzam / 2 + 50) << v.caso;
     }
     TListaSegmentos perto = todos;
-    manterSegmentosVisiveis(perto, ultimo.x, ultimo.y, TMatrizPlano{}, {-250, 250, -250, 250}, 3);
+    manterSegmentosVisiveis(perto, TCorteVista{ultimo.x, ultimo.y, TMatrizPlano{}, {-250, 250, -250, 250}, 3});
     EXPECT_LT(perto.size(), todos.size() / 5);
     EXPECT_GT(perto.size(), 0u);
 }

@@ -71,15 +71,15 @@ void prepararMapaTrabalho(const TEntradaQuadro& e, TVisaoTrabalho& visao, TPlano
     parametros.borda = e.mostrarBorda;
     parametros.atraso = e.atraso;
     parametros.trabalhoAtual = e.trabalhoAtual;
-    const ResultadoAoVivo resultado = decidirSegmentosAoVivo(plano.mantidas, parametros, plano.segmentos);
+    // Batched frames send only what can reach the view; the reference sends everything.
+    const TCorteVista corte{plano.origem.x, plano.origem.y, plano.mapa, plano.janela, margemPixels * plano.pixel};
+    const ResultadoAoVivo resultado = decidirSegmentosAoVivo(plano.mantidas, parametros, plano.segmentos,
+                                                             modo == ModoDesenho::lote ? &corte : nullptr);
     if (resultado.rumo) {
         visao.rumoAtual = *resultado.rumo;
     }
     plano.distanciaAplicada = resultado.distanciaPulverizada;
-    plano.segmentosDecididos = plano.segmentos.size();
     if (modo == ModoDesenho::lote) {
-        manterSegmentosVisiveis(plano.segmentos, plano.origem.x, plano.origem.y, plano.mapa, plano.janela,
-                                margemPixels * plano.pixel);
         montarLote(plano.segmentos, plano.origem.x, plano.origem.y, plano.lote);
     }
 

@@ -66,8 +66,7 @@ struct TPlanoQuadro {
     double rumoAviao = 0;
     std::array<int, 3> corAviao{0, 0, 0};
     double distanciaAplicada = 0; // of the current job's sprayed segments, metres
-    std::size_t segmentosDecididos = 0;
-    TListaMantida mantidas; // the kept list; empty between frames
+    TListaMantida mantidas;       // the kept list; empty between frames
 };
 
 // The frame without GL: the kept list, the heading, the whole-job view grown with the job, the

@@ -190,11 +190,14 @@ TEST_F(QuadroTrabalho, onlySegmentsThatReachTheViewAreSent) {
     e.leituras = &trabalho.leituras;
     e.extensao = trabalho.extensao;
     e.trabalhoAtual = "1";
-    prepararMapaTrabalho(e, visao, plano);
+    prepararMapaTrabalho(e, visao, plano, ModoDesenho::imediato); // the reference sends every segment
+    const std::size_t decididos = plano.segmentos.size();
     const double distancia = plano.distanciaAplicada;
-    EXPECT_GT(plano.segmentosDecididos, 29000u);
+    EXPECT_GT(decididos, 29000u);
+    prepararMapaTrabalho(e, visao, plano);
     // The view is 500 m across over a field of 2000 m x 1000 m flown again and again.
-    EXPECT_LT(plano.segmentos.size(), plano.segmentosDecididos / 6);
+    EXPECT_LT(plano.segmentos.size(), decididos / 6);
+    EXPECT_DOUBLE_EQ(plano.distanciaAplicada, distancia) << "the distance counts the whole job";
 
     ASSERT_TRUE(
         visao.trabalhoInteiro(e.extensao, e.largura, static_cast<const TGGA&>(*trabalho.leituras.back()).ponto()));
@@ -206,8 +209,8 @@ TEST_F(QuadroTrabalho, onlySegmentsThatReachTheViewAreSent) {
                              [](const SegmentoFaixa& s) { return s.estilo != EstiloSegmento::percurso; });
     };
     const auto todasFaixas = faixas();
-    prepararMapaTrabalho(e, visao, plano, ModoDesenho::imediato); // the reference sends everything
-    EXPECT_EQ(plano.segmentos.size(), plano.segmentosDecididos);
+    prepararMapaTrabalho(e, visao, plano, ModoDesenho::imediato);
+    EXPECT_EQ(plano.segmentos.size(), decididos);
     EXPECT_EQ(faixas(), todasFaixas);
     EXPECT_DOUBLE_EQ(plano.distanciaAplicada, distancia);
 
