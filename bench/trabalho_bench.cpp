@@ -1,11 +1,13 @@
 // Frame time of the job screen's map on a long job: one whole frame (plan and GL) at 500 x 500
-// pixels, with the delay and the job filter on, on a field of 2 km x 1 km flown again and again.
+// pixels, with the delay and the job filter on, on the demonstration job flown again and again
+// (its two flights in turn, every fix stored, five a second), cut where the aircraft is over the
+// field with the valve open:
 //   - the whole-job view, batched against the same frame in immediate mode (one glBegin/glEnd per
 //     primitive, every segment sent), in the same run;
 //   - following the aircraft at zoom 1 (a 500 m view), where only the segments that can reach the
 //     view are sent;
-// for a job of 100,000 fixes and a 10-hour job of 180,000 (five fixes a second, one in ten
-// stored). Needs a display (xvfb-run -a). Prints the medians and the ratio at the end.
+// for a job of 100,000 fixes and a 10-hour job of 180,000. Needs a display (xvfb-run -a). Prints
+// the medians and the ratio at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +22,9 @@
 #include <map>
 #include <string>
 
-#include "apoio/trilhas.h"
 #include "map/gl/contexto_gl.h"
 #include "screens/job/quadro_trabalho.h"
+#include "voo_demo.h"
 
 using namespace aerolavra;
 
@@ -30,19 +32,40 @@ namespace {
 
 constexpr int lado = 500;
 
-const TrilhaCarregada& trabalho(std::size_t fixos) {
-    static std::map<std::size_t, TrilhaCarregada> trilhas;
-    auto i = trilhas.find(fixos);
-    if (i == trilhas.end()) {
-        i = trilhas.emplace(fixos, teste::trabalhoVaiVem(fixos)).first;
+struct Trabalho {
+    TLeitura leituras;
+    TExtensao extensao;
+};
+
+const Trabalho& trabalho(std::size_t fixos) {
+    static std::map<std::size_t, Trabalho> trabalhos;
+    auto i = trabalhos.find(fixos);
+    if (i != trabalhos.end()) {
+        return i->second;
     }
-    return i->second;
+    Trabalho t;
+    for (int voo = 1; t.leituras.size() < fixos; voo = voo % demo::quantidadeVoos + 1) {
+        for (auto& fixo : demo::leiturasVoo(voo, "1")) {
+            if (t.leituras.size() < fixos) {
+                t.leituras.push_back(std::move(fixo));
+            }
+        }
+    }
+    while (t.leituras.back()->sprayFechado()) {
+        t.leituras.pop_back();
+    }
+    for (const auto& fixo : t.leituras) {
+        if (!fixo->sprayFechado()) {
+            t.extensao.incluir(static_cast<const TGGA&>(*fixo).ponto());
+        }
+    }
+    return trabalhos.emplace(fixos, std::move(t)).first->second;
 }
 
 enum class Vista { inteira, seguindo };
 
 void quadro(benchmark::State& estado, Vista vista, ModoDesenho modo) {
-    const TrilhaCarregada& trilha = trabalho(static_cast<std::size_t>(estado.range(0)));
+    const Trabalho& trilha = trabalho(static_cast<std::size_t>(estado.range(0)));
     TContextoMapa contexto;
     if (!contexto.inicializar(lado, lado, {-lado / 2.0, lado / 2.0, -lado / 2.0, lado / 2.0}, {})) {
         estado.SkipWithError("sem contexto GL");
@@ -53,7 +76,7 @@ void quadro(benchmark::State& estado, Vista vista, ModoDesenho modo) {
     e.leituras = &trilha.leituras;
     e.extensao = trilha.extensao;
     e.posicaoAviao = ultimo;
-    e.largura = 20;
+    e.largura = demo::larguraFaixaVoo;
     e.overspray = 10;
     e.taxaAtualizacao = 100;
     e.atraso = 2;
@@ -86,11 +109,11 @@ void quadro(benchmark::State& estado, Vista vista, ModoDesenho modo) {
 // The part of a frame done before GL, following at zoom 1: kept list, decisions, the cut to the
 // view and the arrays.
 void plano(benchmark::State& estado) {
-    const TrilhaCarregada& trilha = trabalho(static_cast<std::size_t>(estado.range(0)));
+    const Trabalho& trilha = trabalho(static_cast<std::size_t>(estado.range(0)));
     TEntradaQuadro e;
     e.leituras = &trilha.leituras;
     e.extensao = trilha.extensao;
-    e.largura = 20;
+    e.largura = demo::larguraFaixaVoo;
     e.atraso = 2;
     e.trabalhoAtual = "1";
     e.somenteTrabalhoAtual = true;

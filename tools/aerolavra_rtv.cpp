@@ -73,6 +73,23 @@ Comandos:
                             --semitransparente: faixas 40 % opacas. Escreve os pontos
                             carregados, os metros pulverizados e a área em hectares.
                             Precisa de servidor gráfico (sem tela: xvfb-run -a).
+  reproduzir ARQUIVO [--porta 5|6] --saida T.rtv
+                            reproduz o voo gravado pela mesma regra da reprodução e pelo laço
+                            de leitura do programa num trabalho novo (T.rtv, com o cabeçalho do
+                            voo), tão rápido quanto o laço aceita; --porta 6 (padrão): a
+                            bandeira de spray vem de cada registro; 5: válvula fechada.
+                            Mostra as linhas entregues, as leituras aceitas e as gravadas.
+  exportar --base PASTA --destino PASTA [--trabalho N]...
+                            copia os arquivos dos trabalhos (todos os ativos, ou os N dados)
+                            para a pasta de destino com os nomes da exportação; uma linha
+                            por trabalho: "ok" e o arquivo, ou "falha" e o motivo.
+  importar --base PASTA ARQUIVO.rtv...
+                            cada arquivo vira um trabalho novo com sua fase, por inteiro ou
+                            nada; uma linha por arquivo: "ok" e o número, ou "falha" e o motivo.
+  limpar --base PASTA --trabalhos|--tudo
+                            apaga trabalhos e fases (--tudo: também clientes, áreas, aviões e
+                            pilotos) numa só transação e, depois dela, os arquivos .rtv.
+                            Saída 1 quando algo falhou.
 
 Opções gerais:
   -h, --help                esta ajuda
@@ -183,9 +200,15 @@ int main(int argc, char** argv) {
     if (comando == "gravar") {
         return comandoGravar(resto);
     }
+    if (comando == "reproduzir") {
+        return comandoReproduzir(resto);
+    }
 #ifdef AEROLAVRA_RTV_BANCO
     if (comando == "banco") {
         return comandoBanco(resto);
+    }
+    if (comando == "exportar" || comando == "importar" || comando == "limpar") {
+        return comandoTransferencia(comando, resto);
     }
 #endif
 #ifdef AEROLAVRA_RTV_MAPA

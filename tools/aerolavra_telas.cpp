@@ -5,29 +5,35 @@
 // platform, which has no GL: the screens with a map are then left out, and the tool says so.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QSqlQuery>
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <deque>
 #include <functional>
 #include <memory>
 
 #include <QTemporaryDir>
 
-#include "apoio/trilhas.h"
+#include "janela.h"
 #include "platform/fonte_leitura_banco.h"
 #include "screens/base/formatos.h"
 #include "screens/base/mensagens.h"
 #include "screens/base/teclado.h"
+#include "screens/forms/cadastros.h"
 #include "screens/gps/recepcao_gps.h"
 #include "screens/job/trabalho.h"
-#include "track/cifra.h"
+#include "screens/menu/desligar.h"
+#include "screens/menu/menu.h"
+#include "screens/settings/configuracao.h"
+#include "screens/wizard/novo_passo1.h"
+#include "util/cp1252.h"
+#include "util/sistema.h"
+#include "voo_demo.h"
 
 namespace {
 
@@ -50,6 +56,82 @@ struct DialogosMudos : TDialogos {
     void fecharAguarde() override {}
 };
 
+// The operator's typing for the record forms' pictures: each keyboard answers the next text.
+struct DialogosDigitados : DialogosMudos {
+    std::deque<QString> digitacoes;
+    std::optional<QString> teclado(const QString&, const QString&, const QString&, bool, bool) override {
+        if (digitacoes.empty()) {
+            return std::nullopt;
+        }
+        QString texto = digitacoes.front();
+        digitacoes.pop_front();
+        return texto;
+    }
+};
+
+// No screen of another group is opened for a picture.
+
+// A touch on a widget, as the operator gives it.
+void tocar(QWidget* alvo) {
+    const QPointF centro = QRectF(alvo->rect()).center();
+    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent evento(tipo, centro, alvo->mapToGlobal(centro), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(alvo, &evento);
+    }
+}
+
+// What the record forms and the wizard stand on: a database with a few records and one job.
+struct Cadastros {
+    QTemporaryDir base;
+    TdmTabelas dm;
+    TEstadoTelas telas;
+    TEstadoGravacao estado;
+    DialogosDigitados dialogos;
+    TNavegacaoNula navegacao;
+
+    Cadastros() {
+        dm.iniciar(base.path());
+        dm.inserirAviao(QStringLiteral("IPANEMA EMB-202"), QStringLiteral("PT-UZK"));
+        dm.inserirAviao(QStringLiteral("AIR TRACTOR AT-502"), QStringLiteral("PR-AGR"));
+        dm.inserirPiloto(QStringLiteral("JOÃO CARLOS PEREIRA"), QStringLiteral("104523"));
+        dm.obterIdArea(QStringLiteral("FAZENDA SÃO JOSÉ"), QStringLiteral("TALHÃO 7 - SOJA"));
+        QSqlQuery(dm.adoConexao())
+            .exec(QStringLiteral("INSERT INTO Trabalho (IdTrabalho, IdArea, IdAviao, IdPiloto, Produto, "
+                                 "IdTipoVasao, Vasao, LarguraFaixa) VALUES (1, 1, 1, 1, 'FUNGICIDA', 1, 30, 18.5)"));
+        dm.abrirTabelas();
+    }
+
+    // A record form shown with its boxes typed.
+    std::unique_ptr<QWidget> formulario(std::unique_ptr<TfmCadastro> tela, const QStringList& textos) {
+        dialogos.digitacoes.assign(textos.begin(), textos.end());
+        tela->show();
+        for (QLineEdit* caixa : tela->findChildren<QLineEdit*>()) {
+            tocar(caixa);
+        }
+        return tela;
+    }
+
+    // The wizard shown, moved on `passos` pages.
+    std::unique_ptr<QWidget> assistente(int passos) {
+        auto tela = std::make_unique<TfmNovoPasso1>(dm, telas, estado, dialogos, navegacao);
+        tela->show();
+        for (int i = 0; i < passos; ++i) {
+            tocar(tela->pnAvancar);
+        }
+        return tela;
+    }
+};
+
+std::unique_ptr<Cadastros> contextoCadastros;
+
+Cadastros& cadastros() {
+    if (!contextoCadastros) {
+        contextoCadastros = std::make_unique<Cadastros>();
+    }
+    return *contextoCadastros;
+}
+
 // What the reception screen stands on: a fresh database with the settings of a new installation
 // and the reading loop with a few lines received.
 struct Recepcao {
@@ -60,6 +142,9 @@ struct Recepcao {
     TLeituraGPS leitura{estado, fonte};
     DialogosMudos dialogos;
     std::unique_ptr<TLigacaoGPS> ligacao;
+    TEstadoTelas estadoTelas;
+    TNavegacaoNula navegacao;
+    TConsulta listaTrabalhos{dm.tbHardware.nomeConexao()};
 
     Recepcao() {
         dm.iniciar(base.path());
@@ -81,95 +166,101 @@ Recepcao& recepcao() {
     return *contextoRecepcao;
 }
 
-// The job screen over a job ready to fly in a fresh base folder, with a demonstration flight
-// played into it through the real playback and reading loop: a ferry, then passes over the field
-// with the valve on and off in the turns, the pilot half-way down the ninth pass.
-struct VooTrabalho : DialogosMudos, TNavegacao {
+// The settings screens over the reception screen's database and link, with the valve read open
+// from a file (never the machine's own ports), going nowhere.
+struct Ajustes {
+    TNavegacaoNula navegacao;
+    TfmInstalacao instalacao;
+    explicit Ajustes(Recepcao& r) : instalacao(r.dm, *r.ligacao, r.dialogos, navegacao) {
+        const QString valvula = r.base.filePath(QStringLiteral("valvula"));
+        QFile arquivo(valvula);
+        if (arquivo.open(QIODevice::WriteOnly)) {
+            arquivo.write("0x78");
+        }
+        qputenv("AEROLAVRA_SENSOR", valvula.toLocal8Bit());
+        r.dm.tbHardware.primeiro();
+        r.dm.tbHardware.editar();
+        r.dm.tbHardware.definirCampo(QStringLiteral("RumoMagnetico"), -21);
+        r.dm.tbHardware.definirCampo(QStringLiteral("LivreNumero1"), 2);
+    }
+};
+std::unique_ptr<Ajustes> contextoAjustes;
+
+Ajustes& ajustes() {
+    if (!contextoAjustes) {
+        contextoAjustes = std::make_unique<Ajustes>(recepcao());
+    }
+    return *contextoAjustes;
+}
+
+// The job screen over the demonstration job in a fresh base folder, the first demonstration
+// flight played into it through the screen's own playback and the reading loop, ticked as fast
+// as they take the lines, until the aircraft is half-way down a pass in the middle of the field.
+// One fix in four is stored, as the settings offer.
+struct VooTrabalho : DialogosMudos {
+    static constexpr double parteDoVoo = 0.4;
+    static constexpr int fixosNaPassada = 15; // stored, sprayed in a row: some 600 m into a pass
+
     QTemporaryDir base;
     TdmTabelas dm;
     TEstadoGravacao estado;
     TFonteLeituraBanco fonte{dm};
     TLeituraGPS leitura{estado, fonte};
     TEstadoTelas telas;
+    TNavegacaoNula navegacao;
     std::unique_ptr<TLigacaoGPS> ligacao;
     std::unique_ptr<TfmTrabalho> tela;
 
+    // Completion asks first.
     int confirmar(const QString&) override { return confirmado; }
-    void abrirTrabalho(const TAberturaTrabalho&) override {}
-    void mostrarRecepcaoGPS() override {}
 
     VooTrabalho() {
-        ::setenv("AEROLAVRA_HOME", qPrintable(base.path()), 1);
+        qputenv("AEROLAVRA_HOME", base.path().toLocal8Bit());
         dm.iniciar(base.path());
+        const CabecalhoTrabalho c = demo::cabecalhoVoo();
+        const auto texto = [](const std::string& cp1252) { return QString::fromStdString(cp1252ParaUtf8(cp1252)); };
+        dm.inserirAviao(texto(c.aviao), texto(c.prefixo));
+        dm.inserirPiloto(texto(c.piloto), texto(c.dac));
+        dm.obterIdArea(texto(c.cliente), texto(c.area));
         QSqlQuery sql(dm.adoConexao());
-        for (const char* comando : {
-                 "UPDATE Hardware SET PortaGPS = 6",
-                 "INSERT INTO Cliente (IdCliente, Nome) VALUES (1, 'Fazenda Boa Vista')",
-                 "INSERT INTO Area (IdArea, IdCliente, Descricao) VALUES (1, 1, 'Talhão do Córrego')",
-                 "INSERT INTO Piloto (IdPiloto, Nome, DAC) VALUES (1, 'Carlos Lima', '112233')",
-                 "INSERT INTO Aviao (IdAviao, Aviao, Prefixo) VALUES (1, 'Ipanema', 'PT-GXA')",
-                 "INSERT INTO Trabalho (IdTrabalho, IdArea, IdAviao, IdPiloto, Produto, IdTipoVasao, Vasao, "
-                 "LarguraFaixa) VALUES (1, 1, 1, 1, 'Fungicida', 1, 30, 20)",
-                 "INSERT INTO FaseTrabalho (IdFaseTrabalho, IdTrabalho, IdPiloto, Idaviao, Data, LarguraFaixa) "
-                 "VALUES (1, 1, 1, 1, '2026-07-02 00:00:00', 20)",
-             }) {
-            sql.exec(QString::fromUtf8(comando));
-        }
+        sql.exec(QStringLiteral("UPDATE Hardware SET PortaGPS = 6, LivreNumero2 = 4"));
+        sql.prepare(QStringLiteral("INSERT INTO Trabalho (IdTrabalho, IdArea, IdAviao, IdPiloto, Produto, IdTipoVasao, "
+                                   "Vasao, LarguraFaixa) VALUES (1, 1, 1, 1, :produto, 1, 30, :largura)"));
+        sql.bindValue(QStringLiteral(":produto"), texto(c.produto));
+        sql.bindValue(QStringLiteral(":largura"), demo::larguraFaixaVoo);
+        sql.exec();
+        sql.exec(QStringLiteral("INSERT INTO FaseTrabalho (IdFaseTrabalho, IdTrabalho, IdPiloto, Idaviao, Data, "
+                                "LarguraFaixa) VALUES (1, 1, 1, 1, '2025-03-14 00:00:00', 18)"));
         dm.abrirTabelas();
-        dm.tbCliente.localizar(QStringLiteral("IdCliente"), 1);
-        dm.tbArea.localizar(QStringLiteral("IdArea"), 1);
         dm.tbTrabalho.localizar(QStringLiteral("IdTrabalho"), 1);
         dm.tbFaseTrabalho.localizar(QStringLiteral("IdFaseTrabalho"), 1);
-
-        std::filesystem::create_directories(pastaTrabalhos());
-        std::ofstream demo(pastaTrabalhos() + "/ArquivoVoo1.demo", std::ios::binary);
-        demo << "Fazenda Boa Vista\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n$GDGPS,01/07/2026,0,demo,,,1,20\r\n";
-        std::uint64_t linhas = 11;
-        // The field lies at 30 degrees from north, so heading-up turns the map.
-        const double cosseno = std::cos(M_PI / 6), seno = std::sin(M_PI / 6);
-        const auto fixo = [&](double x, double y, bool pulverizando) {
-            demo << criptografar(teste::registroEm(x * cosseno + y * seno, -x * seno + y * cosseno, pulverizando))
-                 << "\r\n";
-            ++linhas;
-        };
-        for (int i = 0; i < 15; ++i) {
-            fixo(-500 + i * 30, -300 + i * 18, false);
-        }
-        for (int passada = 0; passada < 9; ++passada) {
-            // The fourth pass leaves a gap; the seventh overlaps the sixth.
-            const double leste = passada * 20.0 + (passada >= 3 ? 6 : 0) - (passada >= 6 ? 9 : 0);
-            const bool norte = passada % 2 == 0;
-            const int fixos = passada == 8 ? 13 : 26;
-            for (int i = 0; i < fixos; ++i) {
-                fixo(leste, norte ? i * 24.0 : 600 - i * 24.0, true);
-            }
-            for (int i = 1; i < 5 && passada < 8; ++i) { // the turn, valve off
-                const double angulo = M_PI * i / 5;
-                fixo(leste + 10 - 10 * std::cos(angulo), norte ? 600 + 60 * std::sin(angulo) : -60 * std::sin(angulo),
-                     false);
-            }
-        }
-        demo.close();
+        garantirPasta(pastaTrabalhos());
+        const std::string arquivo = caminhoArquivoDemonstracao(1);
+        demo::gravarArquivoVoo(1, arquivo);
 
         ligacao = std::make_unique<TLigacaoGPS>(dm, leitura, *this, base.path());
-        tela = std::make_unique<TfmTrabalho>(dm, estado, leitura, *ligacao, *this, telas, *this);
+        tela = std::make_unique<TfmTrabalho>(dm, estado, leitura, *ligacao, *this, telas, navegacao);
         TAberturaTrabalho abertura;
-        abertura.cliente = QStringLiteral("Fazenda Boa Vista");
-        abertura.area = QString::fromUtf8("Talhão do Córrego");
-        abertura.larguraFaixa = QStringLiteral("20");
+        abertura.cliente = texto(c.cliente);
+        abertura.area = texto(c.area);
+        abertura.larguraFaixa = QStringLiteral("18");
         abertura.overSpray = 10;
         abertura.idTrabalho = 1;
         tela->definirAbertura(abertura);
         tela->show();
-        // Played in as fast as the playback timer goes, until the file ends.
-        QElapsedTimer relogio;
-        relogio.start();
-        while (tela->linhasEntregues() < linhas && relogio.elapsed() < 60000) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QApplication::processEvents(); // playback starts once the screen is up
+        // Past that part of the flight, on until the last stored fixes were all sprayed.
+        const auto inicio = static_cast<std::uint64_t>(parteDoVoo * static_cast<double>(demo::registrosVoo(1).size()));
+        const auto noMeioDaPassada = [&] {
+            const TLeitura& l = estado.leituras;
+            return tela->linhasEntregues() > inicio && l.size() > fixosNaPassada &&
+                   std::all_of(l.end() - fixosNaPassada, l.end(), [](const auto& m) { return !m->sprayFechado(); });
+        };
+        while (!noMeioDaPassada() && tela->ttSimulaGPS.isActive()) {
+            tela->ttSimulaGPSTimer();
         }
         tela->desenharTudo();
     }
-    ~VooTrabalho() override { ::unsetenv("AEROLAVRA_HOME"); }
 };
 
 std::unique_ptr<VooTrabalho> contextoVoo;
@@ -220,12 +311,71 @@ const Tela telas[] = {
          r.leitura.acrescentar("$GPGGA,123521,2230.1246,S,04715.5702,W,1,08,0.9,545.4,M,46.9,M,,*47\r\n");
          return tela;
      }},
+    {"TfmConfiguracao",
+     [] {
+         return std::make_unique<TfmConfiguracao>(recepcao().dm, recepcao().dialogos, ajustes().navegacao,
+                                                  ajustes().instalacao);
+     }},
+    {"TfmInstalacao",
+     [] {
+         Recepcao& r = recepcao();
+         return std::make_unique<TfmInstalacao>(r.dm, *r.ligacao, r.dialogos, ajustes().navegacao);
+     }},
     {"TfmTeclado-numerico",
      [] {
          auto teclado = std::make_unique<TfmTeclado>();
          teclado->preparar(QStringLiteral("Novo Trabalho"), QStringLiteral("Largura da faixa (m)"),
                            QStringLiteral("18,5"), false, true);
          return teclado;
+     }},
+    {"TfmCadastroCliente",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroCliente>(c.dm, c.dialogos),
+                             {QStringLiteral("AGROPECUÁRIA RIO VERDE")});
+     }},
+    {"TfmCadastroArea",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroArea>(c.dm, c.dialogos), {QStringLiteral("TALHÃO 12")});
+     }},
+    {"TfmCadastroPiloto",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroPiloto>(c.dm, c.dialogos),
+                             {QStringLiteral("MARIA APARECIDA SOUZA"), QStringLiteral("118834")});
+     }},
+    {"TfmCadastroAviao",
+     [] {
+         Cadastros& c = cadastros();
+         return c.formulario(std::make_unique<TfmCadastroAviao>(c.dm, c.dialogos),
+                             {QStringLiteral("PT-GVA"), QStringLiteral("IPANEMA EMB-203")});
+     }},
+    {"TfmNovoPasso1", [] { return cadastros().assistente(0); }},
+    {"TfmNovoPasso1-trabalho", [] { return cadastros().assistente(2); }},
+    {"TfmMenu",
+     [] {
+         Recepcao& r = recepcao();
+         auto menu = std::make_unique<TfmMenu>(r.dm, r.estado, r.estadoTelas, *r.ligacao, r.dialogos, r.navegacao,
+                                               r.listaTrabalhos);
+         // As after its first showing, without opening the receiver's port.
+         menu->tag = 1;
+         menu->lblVersao->setText(QStringLiteral("Vers\u00e3o: ") + QString::fromStdString(versaoSistema()));
+         return menu;
+     }},
+    {"TfmDesligar", [] { return std::make_unique<TfmDesligar>(recepcao().dm, [] {}); }},
+    {"TfmAtualizacao",
+     [] {
+         auto janela = std::make_unique<TfmAtualizacao>();
+         for (const char* passo :
+              {"Atualização do Aerolavra; versão instalada: 2026.12.01",
+               "Procurando o pacote de atualização no pen-drive /media/painel/PEN/",
+               "Pacote: /media/painel/PEN/atualizacao/AEROLAVRA-2026.12.13.ALV", "Copiando o pacote para o disco",
+               "Conferindo a assinatura do pacote com a chave 9BC3AD661CCDEFFD",
+               "Assinatura conferida: aerolavra 2026.12.13", "Desempacotando"}) {
+             janela->adicionarPasso(QString::fromUtf8(passo));
+         }
+         return janela;
      }},
     {"TfmTrabalho", [] { return retrato(*voo().tela); }, true},
     // After "Concluir Trabalho": the last frame, the whole job on the enlarged map, as the screen
@@ -282,7 +432,9 @@ int main(int argc, char** argv) {
         }
         std::printf("%s %dx%d\n", qPrintable(arquivo), imagem.width(), imagem.height());
     }
-    contextoRecepcao.reset();
     contextoVoo.reset();
+    contextoAjustes.reset();
+    contextoRecepcao.reset();
+    contextoCadastros.reset();
     return falhas == 0 ? 0 : 1;
 }

@@ -20,5 +20,11 @@ inline int erroUso(const std::string& mensagem) {
 int comandoBanco(const std::vector<std::string>& args);
 int comandoMapa(const std::vector<std::string>& args);
 int comandoGravar(const std::vector<std::string>& args);
+int comandoReproduzir(const std::vector<std::string>& args);
+// exportar, importar and limpar
+int comandoTransferencia(const std::string& comando, const std::vector<std::string>& args);
+
+// The job's number in a track file's name: "trabalho57.rtv" is job 57; "0" without digits.
+std::string idDoNome(const std::string& caminho);
 
 } // namespace aerolavra::rtv

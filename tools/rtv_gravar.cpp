@@ -38,7 +38,8 @@ public:
     bool lerSensorSpray() override { return !comSensor || aerolavra::lerSensorSpray(1, 0); }
 };
 
-// "trabalho57.rtv" is job 57.
+} // namespace
+
 std::string idDoNome(const std::string& caminho) {
     const std::string nome = std::filesystem::path(caminho).stem().string();
     const auto digitos = nome.find_first_of("0123456789");
@@ -48,8 +49,6 @@ std::string idDoNome(const std::string& caminho) {
     const auto valor = textoParaInteiro(nome.substr(digitos));
     return valor ? std::to_string(*valor) : "0";
 }
-
-} // namespace
 
 int comandoGravar(const std::vector<std::string>& args) {
     if (args.empty() || args[0].starts_with("-")) {

@@ -25,6 +25,7 @@ TLigacaoGPS::TLigacaoGPS(TdmTabelas& dm, TLeituraGPS& leitura, TDialogos& dialog
     connect(&ttConfereSinal, &QTimer::timeout, this, &TLigacaoGPS::ttConfereSinalTimer);
     connect(&vaCom, &TVaComm::rxChar, this, &TLigacaoGPS::vaComRxChar);
     connect(&vaCom, &TVaComm::txEmpty, this, &TLigacaoGPS::vaComTxEmpty);
+    connect(&vaCom, &TVaComm::perdido, this, &TLigacaoGPS::vaComPerdido);
 }
 
 int TLigacaoGPS::configuracao(const char* campo) const {
@@ -52,6 +53,7 @@ void TLigacaoGPS::configurarVaCom() {
         if (vaCom.dispositivo() != dispositivo) {
             vaCom.fechar();
             ttConfereSinal.stop();
+            reabrir_ = false;
             vaCom.definirDispositivo(dispositivo);
         }
         vaCom.definirVelocidade(velocidadeDaConfiguracao(configuracao("VelocidadeGPS")));
@@ -70,6 +72,7 @@ bool TLigacaoGPS::abrirVaCom() {
             return true;
         }
         vaCom.abrir();
+        reabrir_ = false;
         ttConfereSinal.start();
         return true;
     } catch (const std::exception& erro) {
@@ -89,12 +92,25 @@ void TLigacaoGPS::vaComTxEmpty() {
     leitura_.listar("Sem string . . . .");
 }
 
+void TLigacaoGPS::vaComPerdido() {
+    // The watchdog goes on: it shows the silence and brings the device back.
+    reabrir_ = true;
+}
+
 void TLigacaoGPS::ttConfereSinalTimer() {
     if (ultimaRecepcao != recepcaoConferida) {
         recepcaoConferida = ultimaRecepcao;
-        return;
+    } else {
+        leitura_.semConexao(); // the next fix restores the captions
     }
-    leitura_.semConexao(); // the next fix restores the captions
+    if (reabrir_ && !vaCom.aberto()) {
+        try {
+            vaCom.abrir();
+            reabrir_ = false;
+        } catch (const std::exception&) {
+            // still away: tried again at the next tick, without a notice each time
+        }
+    }
 }
 
 void TLigacaoGPS::reiniciarRecepcao() {

@@ -2,7 +2,12 @@
 // The serial component of the receiver's port: fixed 8N1 without flow control, at 4800, 9600 or
 // 19200 baud, its events delivered on the user-interface thread. A failure to open throws with
 // the text the operator is shown: "Specified device not found (<device>)." when there is no such
-// device, otherwise "Can't open specified device <device> (Error <n>, <system text>)".
+// device, otherwise "Can't open specified device <device> (Error <n>, <system text>)", the number
+// and the text of one and the same system error.
+//
+// A device that goes away while open (a USB receiver unplugged, the far end of a pseudo-terminal
+// closed) makes every read fail: the port is then closed once and `perdido` tells the owner, who
+// may open the same device again when it is back.
 
 #include <QByteArray>
 #include <QObject>
@@ -44,8 +49,14 @@ signals:
     void rxChar(qint64 quantidade);
     // Everything written has left.
     void txEmpty();
+    // The device went away; the port is closed.
+    void perdido();
 
 private:
+    void erroPorta(QSerialPort::SerialPortError erro);
+    // The system error behind a failed opening.
+    int erroAoAbrir() const;
+
     QSerialPort porta_;
     QString dispositivo_;
     qint32 velocidade_ = 19200;

@@ -1,5 +1,8 @@
 #include "recorder/reproducao.h"
 
+#include <algorithm>
+#include <sys/stat.h>
+
 #include "gps/sentencas.h"
 #include "track/arquivo_trabalho.h"
 #include "track/cifra.h"
@@ -13,9 +16,11 @@ std::string caminhoArquivoDemonstracao(int modoAbertura) {
 
 bool TReproducao::abrir(const std::string& caminho) {
     velocidadeSimulacao_ = 0;
+    leitor_.reset();
     auto leitor = std::make_unique<TLeitorLinhas>(caminho);
-    if (!leitor->aberto()) {
-        leitor_.reset();
+    // A folder opens but has nothing to read: the operator must hear that there is no flight.
+    struct stat info {};
+    if (!leitor->aberto() || ::stat(caminho.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
         return false;
     }
     leitor_ = std::move(leitor);
@@ -30,9 +35,12 @@ std::optional<std::string> TReproducao::proximaLinha(std::int32_t declinacao, st
     if (!leitor_) {
         return std::nullopt;
     }
+    const double anterior = velocidadeSimulacao_;
     velocidadeSimulacao_ = velocidadeMinima + 1;
     std::string linha;
+    bool leu = false;
     while (leitor_->proxima(linha)) {
+        leu = true;
         std::string texto = descriptografar(linha);
         if (texto.starts_with("$G") && identificadorSentenca(texto) == "$GPVTG" && isApenasUmDollar(texto) &&
             isQuantidadeVirgulaOk(texto, true)) {
@@ -45,8 +53,13 @@ std::optional<std::string> TReproducao::proximaLinha(std::int32_t declinacao, st
             }
         }
         if (velocidadeSimulacao_ > velocidadeMinima) {
+            // A damaged line can unscramble to a break of its own: the loop must see one line.
+            std::erase_if(texto, [](char c) { return c == '\r' || c == '\n'; });
             return texto;
         }
+    }
+    if (!leu) {
+        velocidadeSimulacao_ = anterior; // the file had already ended: this tick changes nothing
     }
     return std::nullopt;
 }

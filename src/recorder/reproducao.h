@@ -24,17 +24,20 @@ class TReproducao {
 public:
     static constexpr double velocidadeMinima = 50.0; // km/h
 
-    // Opens the file and sets the speed to 0; false when it cannot be opened.
+    // Opens the file and sets the speed to 0; false when it cannot be opened or is a folder.
     bool abrir(const std::string& caminho);
     void fechar();
     bool aberto() const { return leitor_ != nullptr; }
 
     // One tick: the next line to hand over, its text unscrambled (empty for a line that is no
-    // record); nothing when the file has ended (the last position stays) or a read failed.
+    // record) and never holding a line break of its own; nothing when the file has ended (the
+    // last position stays, and so does the speed) or a read failed.
     // `declinacao` and `idTrabalho` build the course records as the loop would.
     std::optional<std::string> proximaLinha(std::int32_t declinacao, std::string_view idTrabalho);
 
     double velocidadeSimulacao() const { return velocidadeSimulacao_; }
+    // A read failed: the rest of the file will not be played.
+    bool falhou() const { return leitor_ != nullptr && leitor_->falhou(); }
 
 private:
     std::unique_ptr<TLeitorLinhas> leitor_;

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <sqlite3.h>
 
+#include "records/colacao.h"
+#include "records/trava_banco.h"
 #include "util/pastas.h"
 
 namespace aerolavra {
@@ -36,12 +38,6 @@ QString lerRecurso(const QString& nome) {
     return QString::fromUtf8(arquivo.readAll());
 }
 
-// A file that begins like a database; the rest is for SQLite to judge.
-bool pareceBanco(const QString& caminho) {
-    QFile arquivo(caminho);
-    return arquivo.open(QIODevice::ReadOnly) && arquivo.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
 void executar(QSqlDatabase& banco, const QString& comando) {
     QSqlQuery consulta(banco);
     if (!consulta.exec(comando)) {
@@ -51,7 +47,7 @@ void executar(QSqlDatabase& banco, const QString& comando) {
 
 QString nomeConexaoPrivada() {
     static std::atomic<int> contador{0};
-    return QStringLiteral("aerolavra-compactacao-%1").arg(++contador);
+    return QStringLiteral("aerolavra-exame-%1").arg(++contador);
 }
 
 // Journal and synchronous settings that make every commit durable before it returns.
@@ -60,7 +56,119 @@ void configurarConexao(QSqlDatabase& banco) {
     executar(banco, QStringLiteral("PRAGMA synchronous = FULL"));
 }
 
+int compararNomesSqlite(void*, int tamanhoA, const void* a, int tamanhoB, const void* b) {
+    return compararNomes(QByteArrayView(static_cast<const char*>(a), tamanhoA),
+                         QByteArrayView(static_cast<const char*>(b), tamanhoB));
+}
+
+// The names' comparison, known on the program's own connections only (colacao.h).
+void registrarColacao(QSqlDatabase& banco) {
+    sqlite3* sqlite = manipulador(banco);
+    if (sqlite == nullptr || sqlite3_create_collation_v2(sqlite, colacaoNomes, SQLITE_UTF8, nullptr,
+                                                         compararNomesSqlite, nullptr) != SQLITE_OK) {
+        throw ErroBanco("a comparação de nomes não pôde ser registrada");
+    }
+}
+
+// A reader beside a busy writer: the writer holds the file between its posts for most of the
+// time (each commit waits for the disk), so the reader looks for a gap every millisecond
+// rather than at SQLite's growing intervals, which can miss every gap for seconds.
+int esperarVez(void*, int tentativas) {
+    constexpr int limite = 30000; // about 30 s
+    if (tentativas >= limite) {
+        return 0;
+    }
+    sqlite3_sleep(1);
+    return 1;
+}
+
+// What SQLite's quick check and the schema say of a file.
+struct TExame {
+    bool integro = false;
+    bool temTabelas = false;
+    QString problemas;
+    bool serve() const { return integro && temTabelas; }
+};
+
+TExame examinar(QSqlDatabase& conexao) {
+    TExame exame;
+    QSqlQuery verificacao(conexao);
+    if (!verificacao.exec(QStringLiteral("PRAGMA quick_check"))) {
+        exame.problemas = verificacao.lastError().text();
+        return exame;
+    }
+    QStringList problemas;
+    while (verificacao.next()) {
+        problemas << verificacao.value(0).toString();
+    }
+    if (verificacao.lastError().isValid()) {
+        problemas << verificacao.lastError().text();
+    }
+    exame.problemas = problemas.join(QLatin1Char('\n'));
+    exame.integro = exame.problemas == QLatin1String("ok");
+    QSqlQuery tabelas(conexao);
+    exame.temTabelas = exame.integro &&
+                       tabelas.exec(QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                                   "WHERE type = 'table'")) &&
+                       tabelas.next() && tabelas.value(0).toInt() > 0;
+    return exame;
+}
+
+// Runs `corpo` on a connection of its own to the file, closed and removed afterwards. A file that
+// does not open gives a connection that is not open.
+template <typename Corpo> auto comConexao(const QString& caminho, Corpo corpo) {
+    const QString nome = nomeConexaoPrivada();
+    struct Remocao {
+        const QString& nome;
+        ~Remocao() { QSqlDatabase::removeDatabase(nome); }
+    } remocao{nome};
+    QSqlDatabase conexao = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+    conexao.setDatabaseName(caminho);
+    conexao.open();
+    struct Fechamento {
+        QSqlDatabase& conexao;
+        ~Fechamento() { conexao.close(); }
+    } fechamento{conexao};
+    return corpo(conexao);
+}
+
+TExame examinarArquivo(const QString& caminho) {
+    return comConexao(caminho, [](QSqlDatabase& conexao) {
+        if (!conexao.isOpen()) {
+            TExame exame;
+            exame.problemas = conexao.lastError().text();
+            return exame;
+        }
+        return examinar(conexao);
+    });
+}
+
+// A free name beside the database for a damaged one that a sound copy replaces.
+QString caminhoDanificado(const QString& pastaBase) {
+    const QDir pasta(pastaBanco(pastaBase));
+    QString caminho = pasta.filePath(QStringLiteral("ProjetosDanificado.db"));
+    for (int n = 2; QFileInfo::exists(caminho); ++n) {
+        caminho = pasta.filePath(QStringLiteral("ProjetosDanificado%1.db").arg(n));
+    }
+    return caminho;
+}
+
 } // namespace
+
+ErroBancoEmUso::ErroBancoEmUso(const QString& pastaBase)
+    : ErroBanco(std::string(textoBancoEmUso) + " " + pastaBase.toStdString()), pastaBase_(pastaBase) {}
+
+QString ErroBancoEmUso::aviso() const {
+    return QString::fromUtf8(textoBancoEmUso) + QLatin1Char('\n') + QDir::toNativeSeparators(pastaBase_);
+}
+
+ErroBancoDanificado::ErroBancoDanificado(const QString& caminho, const QString& problemas)
+    : ErroBanco(std::string(textoBancoDanificado) + " " + caminho.toStdString() + ": " + problemas.toStdString()),
+      caminho_(caminho), problemas_(problemas) {}
+
+QString ErroBancoDanificado::aviso() const {
+    return QString::fromUtf8(textoBancoDanificado) + QLatin1Char('\n') + QDir::toNativeSeparators(caminho_);
+}
 
 QString pastaBanco(const QString& pastaBase) {
     return QDir(pastaBase).filePath(QStringLiteral("banco"));
@@ -75,47 +183,76 @@ QString caminhoBancoTemporario(const QString& pastaBase) {
 }
 
 void prepararPastaBanco(const QString& pastaBase) {
-    QDir().mkpath(pastaBanco(pastaBase));
+    const TTravaBanco trava(pastaBase);
+    trava.exigir();
     const QString banco = caminhoBanco(pastaBase);
     const QString temporario = caminhoBancoTemporario(pastaBase);
-    if (!QFileInfo::exists(banco) && QFileInfo::exists(temporario) && pareceBanco(temporario)) {
-        substituirArquivo(temporario.toStdString(), banco.toStdString());
+    if (!QFileInfo(temporario).isFile()) {
+        return;
     }
+    if (!QFileInfo::exists(banco)) {
+        if (examinarArquivo(temporario).serve()) {
+            substituirArquivo(temporario.toStdString(), banco.toStdString());
+        }
+        return;
+    }
+    const TExame exameBanco = examinarArquivo(banco);
+    if (exameBanco.serve()) {
+        QFile::remove(temporario); // an unfinished compaction of this database
+        return;
+    }
+    if (!examinarArquivo(temporario).serve()) {
+        return; // nothing sound to take: both stay as they are
+    }
+    // A damaged database is kept, byte for byte, under another name; an empty one has nothing.
+    if (!exameBanco.integro && !QFile::rename(banco, caminhoDanificado(pastaBase))) {
+        return;
+    }
+    substituirArquivo(temporario.toStdString(), banco.toStdString());
 }
 
 bool compactarBanco(const QString& pastaBase) {
+    const TTravaBanco trava(pastaBase);
+    trava.exigir();
     const QString banco = caminhoBanco(pastaBase);
     const QString temporario = caminhoBancoTemporario(pastaBase);
     if (!QFileInfo::exists(banco)) {
         return false;
     }
-    // With the database in place, a copy beside it is an unfinished compaction: start afresh.
-    QFile::remove(temporario);
-
-    bool copiado = false;
-    const QString nome = nomeConexaoPrivada();
-    {
-        QSqlDatabase conexao = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        conexao.setDatabaseName(banco);
-        if (conexao.open()) {
-            try {
-                configurarConexao(conexao);
-                QSqlQuery vacuo(conexao);
-                vacuo.prepare(QStringLiteral("VACUUM INTO :destino"));
-                vacuo.bindValue(QStringLiteral(":destino"), temporario);
-                copiado = vacuo.exec();
-            } catch (const ErroBanco&) {
-                copiado = false; // compaction is best effort
-            }
-            conexao.close();
+    const bool copiado = comConexao(banco, [&](QSqlDatabase& conexao) {
+        if (!conexao.isOpen()) {
+            return false; // compaction is best effort; opening reports this again
         }
-    }
-    QSqlDatabase::removeDatabase(nome);
-
+        // The pages the check reads stay in the connection's cache for the copy to read again.
+        QSqlQuery(conexao).exec(QStringLiteral("PRAGMA cache_size = -32768"));
+        const TExame exame = examinar(conexao);
+        if (!exame.integro) {
+            throw ErroBancoDanificado(banco, exame.problemas);
+        }
+        // A copy still here is one that start-up's recovery kept: it is never written over.
+        if (QFileInfo::exists(temporario)) {
+            return false;
+        }
+        try {
+            configurarConexao(conexao);
+            QSqlQuery vacuo(conexao);
+            vacuo.prepare(QStringLiteral("VACUUM INTO :destino"));
+            vacuo.bindValue(QStringLiteral(":destino"), temporario);
+            if (vacuo.exec()) {
+                return true;
+            }
+        } catch (const ErroBanco&) {
+            // compaction is best effort
+        }
+        QFile::remove(temporario); // the database stays as it was, uncompacted
+        return false;
+    });
     if (copiado && substituirArquivo(temporario.toStdString(), banco.toStdString())) {
         return true;
     }
-    QFile::remove(temporario); // the database stays as it was, uncompacted
+    if (copiado) {
+        QFile::remove(temporario);
+    }
     return false;
 }
 
@@ -144,6 +281,7 @@ QSqlDatabase conectarBanco(const QString& pastaBase, const QString& nomeConexao)
         throw ErroBanco(banco.lastError().text().toStdString());
     }
     configurarConexao(banco);
+    registrarColacao(banco);
 
     // The schema and the seed rows go in one transaction: a crash while the file is being made
     // leaves a file without tables, which the next start fills again.
@@ -157,6 +295,22 @@ QSqlDatabase conectarBanco(const QString& pastaBase, const QString& nomeConexao)
                                   lerRecurso(QStringLiteral(":/banco/sementes.sql")) +
                                   QStringLiteral("PRAGMA user_version = %1;\nCOMMIT;\n").arg(versaoEsquema));
     }
+    return banco;
+}
+
+QSqlDatabase conectarBancoSomenteLeitura(const QString& pastaBase, const QString& nomeConexao) {
+    const QString caminho = caminhoBanco(pastaBase);
+    if (!QFileInfo(caminho).isFile()) {
+        throw ErroBanco(QStringLiteral("%1 não existe").arg(caminho).toStdString());
+    }
+    QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeConexao);
+    banco.setDatabaseName(caminho);
+    banco.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!banco.open()) {
+        throw ErroBanco(banco.lastError().text().toStdString());
+    }
+    registrarColacao(banco);
+    sqlite3_busy_handler(manipulador(banco), esperarVez, nullptr);
     return banco;
 }
 

@@ -4,6 +4,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "records/colacao.h"
+#include "records/colunas.h"
+
 namespace aerolavra {
 
 QVariant TLinha::campo(const QString& nome) const {
@@ -23,38 +26,16 @@ QVariant valorParaBanco(const QVariant& valor) {
     }
 }
 
-namespace {
-
-bool lerNumero(const QVariant& valor, double& numero) {
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        numero = valor.toDouble();
-        return true;
-    default: {
-        bool ok = false;
-        numero = valor.toString().trimmed().toDouble(&ok);
-        return ok;
-    }
-    }
-}
-
-} // namespace
-
 bool valoresIguais(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) {
         return a.isNull() && b.isNull();
     }
-    double x = 0;
-    double y = 0;
-    if (lerNumero(a, x) && lerNumero(b, y)) {
-        return x == y;
+    const std::optional<double> x = lerNumero(a);
+    const std::optional<double> y = lerNumero(b);
+    if (x && y) {
+        return *x == *y;
     }
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    return compararNomes(a.toString(), b.toString()) == 0;
 }
 
 QSqlDatabase TConjuntoDados::banco() const {
@@ -180,6 +161,10 @@ QVariant TConjuntoDados::campo(const QString& nome) const {
     const int indice = indiceCampoObrigatorio(nome);
     const auto* valores = valoresAtuais();
     return valores == nullptr ? QVariant() : (*valores)[static_cast<std::size_t>(indice)];
+}
+
+QString TConjuntoDados::texto(const QString& nome) const {
+    return textoDoValor(campo(nome));
 }
 
 QDateTime TConjuntoDados::dataHora(const QString& nome) const {

@@ -48,7 +48,8 @@ inline constexpr auto formatoDataHora = "yyyy-MM-dd HH:mm:ss";
 QVariant valorParaBanco(const QVariant& valor);
 
 // Two field values are the same when both are empty, when both read as the same number, or when
-// their texts are equal without regard to case (as the database compares names).
+// their texts are equal without regard to case or accents (as the program's statements compare
+// names, colacao.h).
 bool valoresIguais(const QVariant& a, const QVariant& b);
 
 class TConjuntoDados {
@@ -76,7 +77,8 @@ public:
     // The current row's field; an empty value when there is no row. Names compare without
     // regard to case; an unknown name throws.
     virtual QVariant campo(const QString& nome) const;
-    QString texto(const QString& nome) const { return campo(nome).toString(); }
+    // The field as the operator reads it: decimals in the process's format ("18,5").
+    QString texto(const QString& nome) const;
     // The field read as a date, from the stored text; invalid when empty or unreadable.
     QDateTime dataHora(const QString& nome) const;
     bool possuiCampo(const QString& nome) const { return indiceCampo(nome) >= 0; }

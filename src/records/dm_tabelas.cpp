@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "records/colacao.h"
+
 namespace aerolavra {
 
 namespace {
@@ -49,17 +51,24 @@ TdmTabelas::~TdmTabelas() {
 }
 
 void TdmTabelas::iniciar(const QString& pastaBase) {
-    desconectar();
-    prepararPastaBanco(pastaBase);
-    compactarBanco(pastaBase); // best effort: on failure the database is used uncompacted
-    conectar(pastaBase);
+    abrirBanco(pastaBase, true);
     abrirTabelas();
 }
 
 void TdmTabelas::conectar(const QString& pastaBase) {
+    abrirBanco(pastaBase, false);
+}
+
+void TdmTabelas::abrirBanco(const QString& pastaBase, bool compactar) {
     desconectar();
+    auto trava = std::make_unique<TTravaBanco>(pastaBase);
+    trava->exigir();
     prepararPastaBanco(pastaBase);
+    if (compactar) {
+        compactarBanco(pastaBase); // best effort, but a damaged database stops here, unchanged
+    }
     conectarBanco(pastaBase, nomeConexao_);
+    trava_ = std::move(trava);
 }
 
 void TdmTabelas::abrirTabelas() {
@@ -82,6 +91,7 @@ void TdmTabelas::desconectar() {
         QSqlDatabase::database(nomeConexao_, false).close();
         QSqlDatabase::removeDatabase(nomeConexao_);
     }
+    trava_.reset();
 }
 
 QSqlDatabase TdmTabelas::adoConexao() const {
@@ -123,15 +133,26 @@ void TdmTabelas::prepararDadosAviao(const QStringList& linhas, const Parametros&
 }
 
 // The four kinds of record that the wizard and the import find by their texts, or create: the
-// statements of each, and the parameter that takes the new key. Both statements name the same
-// parameters, so one set of values serves the search and the insert.
+// statements of each, the parameter that takes the new key, and the column each text parameter
+// is written to. Both statements name the same parameters, so one set of values serves the
+// search and the insert; the search compares names as the operator reads them.
 struct TdmTabelas::Registro {
     QString tabela;
     QString colunaChave;
     QString parametroChave;
     QStringList insercao;
     QStringList busca;
+    std::vector<std::pair<QString, QString>> colunas; // parameter -> column
 };
+
+namespace {
+
+// "coluna = :parametro" comparing as names do.
+QString comoNome(const char* comparacao) {
+    return QString::fromLatin1(comparacao) + QStringLiteral(" COLLATE ") + QLatin1String(colacaoNomes);
+}
+
+} // namespace
 
 const TdmTabelas::Registro TdmTabelas::registroCliente{
     QStringLiteral("CLIENTE"),
@@ -139,7 +160,8 @@ const TdmTabelas::Registro TdmTabelas::registroCliente{
     QStringLiteral("idCliente"),
     {QStringLiteral(" insert into cliente "), QStringLiteral("         (  nome, idCliente) "),
      QStringLiteral("   values( :nome,:idCliente) ")},
-    {QStringLiteral("SELECT idCliente "), QStringLiteral("FROM cliente"), QStringLiteral("WHERE nome = :nome ")}};
+    {QStringLiteral("SELECT idCliente "), QStringLiteral("FROM cliente"), "WHERE " + comoNome("nome = :nome") + " "},
+    {{QStringLiteral("nome"), QStringLiteral("Nome")}}};
 
 const TdmTabelas::Registro TdmTabelas::registroArea{
     QStringLiteral("AREA"),
@@ -148,16 +170,18 @@ const TdmTabelas::Registro TdmTabelas::registroArea{
     {QStringLiteral(" insert into area "), QStringLiteral("         (  idcliente,  descricao, idArea) "),
      QStringLiteral("   values( :idcliente, :descricao,:idArea) ")},
     {QStringLiteral("SELECT IdArea "), QStringLiteral("FROM area"),
-     QStringLiteral("WHERE idCliente = :idcliente and descricao = :descricao ")}};
+     "WHERE idCliente = :idcliente and " + comoNome("descricao = :descricao") + " "},
+    {{QStringLiteral("descricao"), QStringLiteral("Descricao")}}};
 
-const TdmTabelas::Registro TdmTabelas::registroAviao{QStringLiteral("AVIAO"),
-                                                     QStringLiteral("IDAVIAO"),
-                                                     QStringLiteral("idaviao"),
-                                                     {QStringLiteral(" insert into aviao "),
-                                                      QStringLiteral("         ( idaviao,  Prefixo,  Aviao) "),
-                                                      QStringLiteral("   values(:idaviao, :Prefixo, :Aviao) ")},
-                                                     {QStringLiteral("SELECT IdAviao "), QStringLiteral("FROM Aviao"),
-                                                      QStringLiteral("WHERE Prefixo = :Prefixo and  Aviao=:Aviao ")}};
+const TdmTabelas::Registro TdmTabelas::registroAviao{
+    QStringLiteral("AVIAO"),
+    QStringLiteral("IDAVIAO"),
+    QStringLiteral("idaviao"),
+    {QStringLiteral(" insert into aviao "), QStringLiteral("         ( idaviao,  Prefixo,  Aviao) "),
+     QStringLiteral("   values(:idaviao, :Prefixo, :Aviao) ")},
+    {QStringLiteral("SELECT IdAviao "), QStringLiteral("FROM Aviao"),
+     "WHERE " + comoNome("Prefixo = :Prefixo") + " and  " + comoNome("Aviao=:Aviao") + " "},
+    {{QStringLiteral("Prefixo"), QStringLiteral("Prefixo")}, {QStringLiteral("Aviao"), QStringLiteral("Aviao")}}};
 
 const TdmTabelas::Registro TdmTabelas::registroPiloto{
     QStringLiteral("PILOTO"),
@@ -166,17 +190,32 @@ const TdmTabelas::Registro TdmTabelas::registroPiloto{
     {QStringLiteral(" insert into piloto "), QStringLiteral("         (    nome,  dac, idPiloto) "),
      QStringLiteral("   values( :piloto, :dac,:idPiloto) ")},
     {QStringLiteral("SELECT IdPiloto "), QStringLiteral("FROM Piloto"),
-     QStringLiteral("WHERE nome = :piloto and  dac=:dac ")}};
+     "WHERE " + comoNome("nome = :piloto") + " and  " + comoNome("dac=:dac") + " "},
+    {{QStringLiteral("piloto"), QStringLiteral("Nome")}, {QStringLiteral("dac"), QStringLiteral("DAC")}}};
+
+TdmTabelas::Parametros TdmTabelas::ajustarParametros(const Registro& registro, const Parametros& parametros) const {
+    const std::map<QString, TColuna> colunas = lerColunas(adoConexao(), registro.tabela);
+    Parametros ajustados = parametros;
+    for (auto& [nome, valor] : ajustados) {
+        for (const auto& [parametro, coluna] : registro.colunas) {
+            const auto tipo = colunas.find(coluna.toLower());
+            if (parametro == nome && tipo != colunas.end()) {
+                valor = valorParaColuna(tipo->second, coluna, valor).toString();
+            }
+        }
+    }
+    return ajustados;
+}
 
 void TdmTabelas::inserir(const Registro& registro, const Parametros& parametros) {
-    prepararDadosAviao(registro.insercao, parametros);
+    prepararDadosAviao(registro.insercao, ajustarParametros(registro, parametros));
     // The key comes from the other query object, so this statement stays as it was set.
     qrDadosAviao.parametro(registro.parametroChave, proximaChave(registro.tabela, registro.colunaChave));
     qrDadosAviao.executar();
 }
 
 QString TdmTabelas::buscarId(const Registro& registro, const Parametros& parametros) {
-    prepararDadosAviao(registro.busca, parametros);
+    prepararDadosAviao(registro.busca, ajustarParametros(registro, parametros));
     qrDadosAviao.abrir();
     // The key is the only column; when several rows match, the first the engine returns.
     const QString chave =

@@ -8,10 +8,12 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "records/tabela.h"
+#include "records/trava_banco.h"
 
 namespace aerolavra {
 
@@ -22,14 +24,20 @@ public:
     TdmTabelas(const TdmTabelas&) = delete;
     TdmTabelas& operator=(const TdmTabelas&) = delete;
 
-    // What start-up does: takes a finished compacted copy when the database is missing,
-    // compacts (best effort), connects, creates what is missing and opens every table object.
+    // What start-up does: takes the folder's lock (TTravaBanco, kept until desconectar), settles
+    // a compacted copy left by an interrupted compaction, checks and compacts the database,
+    // connects, creates what is missing and opens every table object.
+    // Throws ErroBancoEmUso when another program holds the folder and ErroBancoDanificado when
+    // the database fails the check; in both cases nothing was opened or changed. After the
+    // latter, conectar() and abrirTabelas() still open the damaged file, if the caller wants it.
     void iniciar(const QString& pastaBase);
-    // Connects without compacting, creating the database when it is missing.
+    // Takes the lock and connects without checking or compacting, creating the database when
+    // it is missing. Throws ErroBancoEmUso when another program holds the folder.
     void conectar(const QString& pastaBase);
     void abrirTabelas();
     void fecharTabelas();
-    // Closes every table object and the connection (before the database file is replaced).
+    // Closes every table object and the connection (before the database file is replaced) and
+    // lets the folder's lock go, unless another hold of this process keeps it.
     void desconectar();
 
     QSqlDatabase adoConexao() const;
@@ -47,6 +55,9 @@ public:
     void inserirArea(const QString& idCliente, const QString& descricao);
     void inserirAviao(const QString& aviao, const QString& prefixo);
     void inserirPiloto(const QString& nome, const QString& dac);
+
+    // Texts are cut to their columns' lengths, as the table objects cut them, and names compare
+    // without regard to case or accents (colacao.h), in the searches as in the inserts.
 
     // Search the base tables: a soft-deleted row is found too. Empty text when none matches.
     QString buscarIdCliente(const QString& nome);
@@ -89,6 +100,8 @@ public:
 private:
     using Parametros = std::vector<std::pair<QString, QString>>;
 
+    void abrirBanco(const QString& pastaBase, bool compactar);
+
     // qrDadosAviao closed and set to the statement lines, with its text parameters.
     void prepararDadosAviao(const QStringList& linhas, const Parametros& parametros);
     struct Registro;
@@ -99,8 +112,11 @@ private:
     void inserir(const Registro& registro, const Parametros& parametros);
     QString buscarId(const Registro& registro, const Parametros& parametros);
     QString obterId(const Registro& registro, const Parametros& parametros);
+    // The parameters with each text cut to its column, as the table objects write it.
+    Parametros ajustarParametros(const Registro& registro, const Parametros& parametros) const;
 
     TTabela* tabelas_[8];
+    std::unique_ptr<TTravaBanco> trava_;
 };
 
 } // namespace aerolavra

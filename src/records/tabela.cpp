@@ -4,7 +4,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <cmath>
+#include "records/colacao.h"
 
 namespace aerolavra {
 
@@ -18,22 +18,32 @@ QString aspas(const QString& nome) {
     throw ErroBanco(consulta.lastError().text().toStdString());
 }
 
-TColuna colunaDoTipo(const QString& declarado) {
-    static const QRegularExpression numerico(QStringLiteral(R"(^\s*(NUMERIC|DECIMAL)\s*\(\s*\d+\s*,\s*(\d+)\s*\))"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression texto(QStringLiteral(R"(^\s*(VARCHAR|CHAR|TEXT)\s*(\(\s*(\d+)\s*\))?)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    TColuna coluna;
-    if (const auto achado = numerico.match(declarado); achado.hasMatch()) {
-        coluna.tipo = TColuna::Tipo::decimal;
-        coluna.escala = achado.captured(2).toInt();
-    } else if (const auto achado = texto.match(declarado); achado.hasMatch()) {
-        coluna.tipo = TColuna::Tipo::texto;
-        coluna.tamanho = achado.captured(3).toInt();
-    } else if (declarado.contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
-        coluna.tipo = TColuna::Tipo::inteiro;
+// The ORDER BY list with the names' comparison on every term that is a text column of its own
+// (a term that names its comparison keeps it).
+QString ordemComColacao(const QString& ordem, const std::map<QString, TColuna>& colunas) {
+    static const QRegularExpression coluna(QStringLiteral(R"(^\s*("([^"]|"")+"|\w+)(.*)$)"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QStringList termos;
+    for (const QString& termo : ordem.split(QLatin1Char(','))) {
+        const auto achado = coluna.match(termo);
+        if (!achado.hasMatch() || termo.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive)) {
+            termos << termo.trimmed();
+            continue;
+        }
+        QString nome = achado.captured(1);
+        if (nome.startsWith(QLatin1Char('"'))) {
+            nome = nome.mid(1, nome.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        }
+        const auto tipo = colunas.find(nome.toLower());
+        if (tipo != colunas.end() && tipo->second.tipo == TColuna::Tipo::texto) {
+            const QString resto = achado.captured(3).trimmed(); // ASC or DESC
+            termos << achado.captured(1) + QStringLiteral(" COLLATE ") + QLatin1String(colacaoNomes) +
+                          (resto.isEmpty() ? QString() : QLatin1Char(' ') + resto);
+        } else {
+            termos << termo.trimmed();
+        }
     }
-    return coluna;
+    return termos.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -44,20 +54,6 @@ TTabela::TTabela(QString nomeConexao, QString origem, QString colunaChave, QStri
 
 QString TTabela::nomeChave() const {
     return colunaChave_.isEmpty() ? QStringLiteral("rowid") : colunaChave_;
-}
-
-void TTabela::lerColunas() {
-    QSqlQuery consulta(banco());
-    if (!consulta.exec(QStringLiteral("PRAGMA table_info(%1)").arg(aspas(origem_)))) {
-        falhar(consulta);
-    }
-    colunas_.clear();
-    while (consulta.next()) {
-        colunas_.emplace(consulta.value(1).toString().toLower(), colunaDoTipo(consulta.value(2).toString()));
-    }
-    if (colunas_.empty()) {
-        throw ErroBanco(QStringLiteral("Tabela ou visão '%1' não existe").arg(origem_).toStdString());
-    }
 }
 
 void TTabela::ler() {
@@ -76,8 +72,8 @@ void TTabela::ler() {
         }
         comando += QStringLiteral(" WHERE %1 = :mestre").arg(aspas(campoDetalhe_));
     }
-    if (!ordem_.isEmpty()) {
-        comando += QStringLiteral(" ORDER BY ") + ordem_;
+    if (!ordemSql_.isEmpty()) {
+        comando += QStringLiteral(" ORDER BY ") + ordemSql_;
     }
     QSqlQuery consulta(banco());
     consulta.setForwardOnly(true);
@@ -95,7 +91,8 @@ void TTabela::ler() {
 
 void TTabela::abrir() {
     if (colunas_.empty()) {
-        lerColunas();
+        colunas_ = lerColunas(banco(), origem_);
+        ordemSql_ = ordemComColacao(ordem_, colunas_);
     }
     estado_ = Estado::navegacao;
     buffer_.clear();
@@ -148,43 +145,7 @@ void TTabela::editar() {
 
 QVariant TTabela::normalizar(const QString& nome, const QVariant& valor) const {
     const auto coluna = colunas_.find(nome.toLower());
-    if (valor.isNull() || coluna == colunas_.end()) {
-        return valorParaBanco(valor);
-    }
-    const TColuna& tipo = coluna->second;
-    const auto invalido = [&] {
-        return ErroBanco(
-            QStringLiteral("'%1' não é um valor válido para o campo '%2'").arg(valor.toString(), nome).toStdString());
-    };
-    switch (tipo.tipo) {
-    case TColuna::Tipo::decimal: {
-        bool ok = false;
-        const double numero = valor.toDouble(&ok);
-        if (!ok || !std::isfinite(numero)) {
-            throw invalido();
-        }
-        if (tipo.escala == 0) {
-            return static_cast<qlonglong>(std::llround(numero));
-        }
-        const double fator = std::pow(10.0, tipo.escala);
-        return std::round(numero * fator) / fator;
-    }
-    case TColuna::Tipo::inteiro: {
-        bool ok = false;
-        const qlonglong numero = valor.toLongLong(&ok);
-        if (!ok) {
-            throw invalido();
-        }
-        return numero;
-    }
-    case TColuna::Tipo::texto: {
-        const QString texto = valorParaBanco(valor).toString();
-        return tipo.tamanho > 0 ? texto.left(tipo.tamanho) : texto;
-    }
-    case TColuna::Tipo::outro:
-        break;
-    }
-    return valorParaBanco(valor);
+    return coluna == colunas_.end() ? valorParaBanco(valor) : valorParaColuna(coluna->second, nome, valor);
 }
 
 const TTabela::CampoConsulta* TTabela::campoConsulta(const QString& nome) const {

@@ -4,25 +4,18 @@
 // current row and reads them again whenever the master moves, posts, opens or closes; a row
 // appended to it takes the master's key.
 
+#include "records/colunas.h"
 #include "records/conjunto_dados.h"
 
 namespace aerolavra {
-
-// What a column holds, from its declared type: decimals are rounded to their scale and texts
-// cut to their length before they are written.
-struct TColuna {
-    enum class Tipo { outro, inteiro, decimal, texto };
-    Tipo tipo = Tipo::outro;
-    int escala = 0;
-    int tamanho = 0;
-};
 
 class TTabela : public TConjuntoDados {
 public:
     enum class Estado { inativa, navegacao, insercao, edicao };
 
     // `colunaChave` names the rows for edits; empty means the engine's row number (for a table
-    // without a key column of its own). `ordem` is the ORDER BY list.
+    // without a key column of its own). `ordem` is the ORDER BY list: its text columns sort as
+    // names do (colacao.h), without regard to case or accents.
     TTabela(QString nomeConexao, QString origem, QString colunaChave, QString ordem);
 
     const QString& origem() const { return origem_; }
@@ -66,7 +59,6 @@ private:
     };
 
     void ler();
-    void lerColunas();
     QVariant normalizar(const QString& nome, const QVariant& valor) const;
     const CampoConsulta* campoConsulta(const QString& nome) const;
     QString nomeChave() const;
@@ -74,6 +66,7 @@ private:
     QString origem_;
     QString colunaChave_;
     QString ordem_;
+    QString ordemSql_; // ordem_ with the names' comparison on its text columns
     Estado estado_ = Estado::inativa;
     std::vector<QVariant> buffer_;
     std::vector<bool> alterados_;

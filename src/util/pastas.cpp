@@ -18,7 +18,16 @@ std::string pastaBase() {
     if (erro) {
         return std::filesystem::current_path(erro).string();
     }
-    return executavel.parent_path().string();
+    return pastaBaseDoExecutavel(executavel.string());
+}
+
+std::string pastaBaseDoExecutavel(const std::string& executavel) {
+    const std::filesystem::path pasta = std::filesystem::path(executavel).parent_path();
+    const std::filesystem::path versao = pasta.parent_path();
+    if (pasta.filename() == "bin" && versao.parent_path().filename() == "versoes") {
+        return versao.parent_path().parent_path().string();
+    }
+    return pasta.string();
 }
 
 std::string identificacaoComputador() {

@@ -7,6 +7,10 @@
 namespace aerolavra {
 
 std::string pastaBase();
+// The base folder of an executable when $AEROLAVRA_HOME is not set: its own folder, except for an
+// installation kept in versions (<raiz>/versoes/<versão>/bin), whose data live in <raiz>, so that
+// an upgrade never leaves the operator's jobs behind in the old version's folder.
+std::string pastaBaseDoExecutavel(const std::string& executavel);
 
 // A stable text naming the recording computer: the machine-id, else the host name.
 std::string identificacaoComputador();

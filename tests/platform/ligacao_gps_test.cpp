@@ -1,18 +1,15 @@
 // The receiver's serial link against a real pseudo-terminal pair made by socat: one end is the
 // panel's COM port, the other a receiver that the test drives.
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QThread>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstring>
 
+#include "apoio/arquivos.h"
 #include "apoio/dialogos_roteiro.h"
+#include "apoio/eventos.h"
+#include "apoio/receptor_pty.h"
 #include "platform/fonte_leitura_banco.h"
 #include "platform/ligacao_gps.h"
 #include "records/banco_teste.h"
@@ -39,34 +36,14 @@ protected:
         BancoTeste::SetUp();
         leitura.adicionarOuvinte(&ouvinte);
     }
-    void TearDown() override {
-        if (receptor_ >= 0) {
-            ::close(receptor_);
-        }
-        ligacao.vaCom.fechar();
-        if (socat_.state() != QProcess::NotRunning) {
-            socat_.kill();
-            socat_.waitForFinished();
-        }
-    }
+    void TearDown() override { ligacao.vaCom.fechar(); }
 
     QString dispositivos() const { return base() + "/dispositivos"; }
 
     // COM<porta> of the panel and the receiver's end, joined by socat.
     void ligarReceptor(int porta) {
         ASSERT_TRUE(QDir().mkpath(dispositivos()));
-        const QString com = QStringLiteral("%1/COM%2").arg(dispositivos()).arg(porta);
-        const QString ponta = base() + "/receptor";
-        socat_.start("socat", {"pty,raw,echo=0,link=" + com, "pty,raw,echo=0,link=" + ponta});
-        ASSERT_TRUE(socat_.waitForStarted(5000)) << "socat";
-        QElapsedTimer relogio;
-        relogio.start();
-        while (!(QFile::exists(com) && QFile::exists(ponta)) && relogio.elapsed() < 5000) {
-            QThread::msleep(10);
-        }
-        ASSERT_TRUE(QFile::exists(ponta));
-        receptor_ = ::open(ponta.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        ASSERT_GE(receptor_, 0);
+        ASSERT_TRUE(receptor.ligar(QStringLiteral("%1/COM%2").arg(dispositivos()).arg(porta), base() + "/receptor"));
         definir("PortaGPS", porta);
     }
 
@@ -76,37 +53,7 @@ protected:
         dm.tbHardware.gravar();
     }
 
-    void enviar(const std::string& texto) {
-        ASSERT_EQ(::write(receptor_, texto.data(), texto.size()), ssize_t(texto.size()));
-    }
-
-    // What the panel sent to the receiver, waiting for it to arrive.
-    std::string recebidoPeloReceptor(std::size_t esperado) {
-        std::string texto;
-        QElapsedTimer relogio;
-        relogio.start();
-        char bloco[4096];
-        while (texto.size() < esperado && relogio.elapsed() < 5000) {
-            const ssize_t n = ::read(receptor_, bloco, sizeof bloco);
-            if (n > 0) {
-                texto.append(bloco, static_cast<std::size_t>(n));
-            } else {
-                QThread::msleep(5);
-            }
-        }
-        return texto;
-    }
-
-    // Runs events until the condition holds (or 5 s pass).
-    template <typename Condicao> bool esperar(Condicao condicao) {
-        QElapsedTimer relogio;
-        relogio.start();
-        while (!condicao() && relogio.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(2);
-        }
-        return condicao();
-    }
+    void enviar(const std::string& texto) { ASSERT_TRUE(receptor.enviar(texto)); }
 
     TEstadoGravacao estado;
     TFonteLeituraBanco fonte{dm};
@@ -114,8 +61,7 @@ protected:
     TDialogosRoteiro dialogos;
     TLigacaoGPS ligacao{dm, leitura, dialogos, base()};
     OuvinteTela ouvinte;
-    QProcess socat_;
-    int receptor_ = -1;
+    TReceptorPty receptor;
 };
 
 const std::string fixo = "$GPGGA,123519,2230.1234,S,04715.5678,W,1,08,0.9,545.4,M,46.9,M,,*47";
@@ -149,7 +95,7 @@ TEST_F(LigacaoGPS, autoConfigurationSendsTheReceiverItsCommandsInOrder) {
     const std::string sentencas = "$JOFF\r\n$JASC,GPGGA,5\r\n$JASC,GPVTG,1\r\n$JASC,GPZDA,1\r\n$JSAVE\r\n";
     const std::string tentativa = "$JBAUD,19200\r\n" + sentencas;
     const std::string esperado = tentativa + tentativa + tentativa + sentencas;
-    EXPECT_EQ(recebidoPeloReceptor(esperado.size()), esperado);
+    EXPECT_EQ(receptor.receber(esperado.size()), esperado);
     EXPECT_EQ(ligacao.vaCom.velocidade(), 19200); // where the link stays
     // Each command leaves its line in the latest lines.
     ASSERT_FALSE(leitura.ultimas().empty());
@@ -209,15 +155,50 @@ TEST_F(LigacaoGPS, portThatCannotBeOpenedIsReportedWithTheDeviceTried) {
     ASSERT_EQ(dialogos.avisos.size(), 1u);
     EXPECT_EQ(dialogos.avisos[0], aviso + "Specified device not found (" + dispositivos() + "/COM3).");
 
-    // Something there that is no serial port.
+    // Something there that is no serial port: the number and the text are those of one error,
+    // whether the device refuses to open (a folder) or opens but takes no line settings (a file).
     ASSERT_TRUE(QDir().mkpath(dispositivos() + "/COM4"));
-    definir("PortaGPS", 4);
+    gravarArquivo((dispositivos() + "/COM2").toStdString(), "não é uma porta\n");
+    const std::pair<int, int> casos[] = {{4, EISDIR}, {2, ENOTTY}};
+    for (const auto& [porta, erro] : casos) {
+        dialogos.avisos.clear();
+        definir("PortaGPS", porta);
+        ligacao.configurarVaCom();
+        EXPECT_FALSE(ligacao.abrirVaCom()) << porta;
+        ASSERT_EQ(dialogos.avisos.size(), 1u) << porta;
+        EXPECT_EQ(dialogos.avisos[0].toStdString(),
+                  (aviso + "Can't open specified device " + dispositivos() + "/COM" + QString::number(porta) +
+                   " (Error " + QString::number(erro) + ", " + QString::fromLocal8Bit(std::strerror(erro)) + ")")
+                      .toStdString());
+    }
+}
+
+TEST_F(LigacaoGPS, receiverUnpluggedAndPluggedBackIsReadAgainWithoutANotice) {
+    ligarReceptor(1);
     ligacao.configurarVaCom();
-    EXPECT_FALSE(ligacao.abrirVaCom());
-    ASSERT_EQ(dialogos.avisos.size(), 2u);
-    EXPECT_EQ(dialogos.avisos[1], aviso + "Can't open specified device " + dispositivos() + "/COM4 (Error " +
-                                      QString::number(EISDIR) + ", " + QString::fromLocal8Bit(std::strerror(EISDIR)) +
-                                      ")");
+    ASSERT_TRUE(ligacao.abrirVaCom());
+    enviar(fixo + "\r\n");
+    ASSERT_TRUE(esperar([&] { return leitura.ultimas().size() == 1; }));
+
+    receptor.desligar();
+    // The port is closed once the device is gone; the watchdog goes on and shows the silence.
+    ASSERT_TRUE(esperar([&] { return !ligacao.vaCom.aberto(); }));
+    EXPECT_TRUE(ligacao.ttConfereSinal.isActive());
+    ASSERT_TRUE(esperar([&] { return ouvinte.titulo == "Sem conexao"; }));
+    EXPECT_EQ(ouvinte.sinalTrabalho, "Sem conexao");
+    // Tries while the device is away say nothing.
+    for (int i = 0; i < 3; ++i) {
+        ligacao.ttConfereSinalTimer();
+    }
+    EXPECT_FALSE(ligacao.vaCom.aberto());
+
+    // Plugged back behind the same link: read again, with no call from any screen.
+    ligarReceptor(1);
+    enviar(fixo + "\r\n");
+    ASSERT_TRUE(esperar([&] { return ouvinte.titulo == "GPS"; }));
+    EXPECT_EQ(leitura.ultimas().size(), 2u);
+    EXPECT_TRUE(ligacao.vaCom.aberto());
+    EXPECT_TRUE(dialogos.avisos.empty()) << dialogos.avisos.front().toStdString();
 }
 
 TEST_F(LigacaoGPS, changingThePortClosesTheLinkAndStopsTheWatchdog) {

@@ -1,20 +1,20 @@
 // The database file: what a new one holds, the views, the job list, compaction and recovery,
-// and what survives a crash.
+// what survives a crash, one program at a time, and a damaged file.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
 
-#include <csignal>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "records/banco.h"
 #include "records/banco_teste.h"
+#include "records/processo_gravador.h"
+#include "records/trava_banco.h"
 
 namespace aerolavra::teste {
 namespace {
@@ -193,40 +193,15 @@ TEST_F(BancoTeste, everyReportedPostSurvivesAKill) {
     std::map<QString, std::set<int>> relatados; // table -> keys
     for (int rodada = 0; rodada < 8; ++rodada) {
         SCOPED_TRACE(rodada);
-        int tubo[2];
-        ASSERT_EQ(::pipe(tubo), 0);
-        const pid_t filho = ::fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            ::dup2(tubo[1], STDOUT_FILENO);
-            ::close(tubo[0]);
-            ::execl(AEROLAVRA_GRAVADOR_BANCO, "gravador_banco", base().toLocal8Bit().constData(), nullptr);
-            ::_exit(127);
-        }
-        ::close(tubo[1]);
-        FILE* saida = ::fdopen(tubo[0], "r");
+        ProcessoGravador gravador(base());
         // The first rounds kill during start-up and compaction; the others after some posts.
-        const int linhasAntes = rodada < 2 ? 0 : std::uniform_int_distribution<int>(2, 80)(sorteio);
-        std::vector<std::string> linhas;
-        char linha[128];
-        while (static_cast<int>(linhas.size()) < linhasAntes && std::fgets(linha, sizeof linha, saida) != nullptr) {
-            linhas.emplace_back(linha);
+        if (rodada >= 2) {
+            gravador.esperarLinhas(std::uniform_int_distribution<std::size_t>(2, 80)(sorteio));
         }
         ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(sorteio));
-        ::kill(filho, SIGKILL);
-        int estado = 0;
-        ::waitpid(filho, &estado, 0);
-        ASSERT_TRUE(WIFSIGNALED(estado)) << "the recorder ended by itself";
-        // What it wrote before dying is still in the pipe.
-        while (std::fgets(linha, sizeof linha, saida) != nullptr) {
-            linhas.emplace_back(linha);
-        }
-        std::fclose(saida);
-        for (const std::string& texto : linhas) {
-            const QStringList partes = QString::fromStdString(texto).trimmed().split(' ');
-            if (partes.size() == 2) {
-                relatados[partes[0]].insert(partes[1].toInt());
-            }
+        ASSERT_TRUE(gravador.matar()) << "the recorder ended by itself";
+        for (const auto& [tabela, chaves] : gravador.relatados()) {
+            relatados[tabela].insert(chaves.begin(), chaves.end());
         }
 
         dm.iniciar(base());
@@ -242,6 +217,165 @@ TEST_F(BancoTeste, everyReportedPostSurvivesAKill) {
         dm.desconectar();
     }
     EXPECT_GT(relatados["Cliente"].size(), 10u);
+}
+
+// One program at a time on a base folder: a second one refuses to start, with the notice, and
+// touches nothing; when the first ends in any way, the folder is free again.
+TEST_F(BancoTeste, aSecondProgramOnTheSameFolderRefusesToStart) {
+    executar("INSERT INTO Cliente (IdCliente, Nome) VALUES (1, 'Cooperativa Sul')");
+    const QString aviso = QString::fromUtf8("O Aerolavra já está aberto nesta pasta.\n") + base();
+    {
+        // This process holds the folder: another program is refused.
+        ProcessoGravador segundo(base(), 3);
+        EXPECT_EQ(segundo.esperar(), 3);
+        const std::vector<std::string> linhas = segundo.linhas();
+        ASSERT_GE(linhas.size(), 3u);
+        EXPECT_EQ(linhas[0], "recusado");
+        EXPECT_EQ(QString::fromStdString(linhas[1] + "\n" + linhas[2]), aviso);
+        EXPECT_EQ(contar("Cliente"), 1);
+    }
+
+    // Another program holds it: this one is refused, and its database file is not replaced.
+    dm.desconectar();
+    ProcessoGravador primeiro(base());
+    ASSERT_TRUE(primeiro.esperarLinhas(4)) << "the first program did not start";
+    const ino_t inode = numeroArquivo(caminhoBanco(base()));
+    EXPECT_TRUE(TTravaBanco(base()).emUso());
+    try {
+        dm.iniciar(base());
+        ADD_FAILURE() << "started beside another program";
+    } catch (const ErroBancoEmUso& erro) {
+        EXPECT_EQ(erro.aviso(), aviso);
+    }
+    EXPECT_THROW(compactarBanco(base()), ErroBancoEmUso);
+    EXPECT_EQ(numeroArquivo(caminhoBanco(base())), inode);
+
+    // A kill lets the folder go.
+    ASSERT_TRUE(primeiro.matar());
+    dm.iniciar(base());
+    EXPECT_GT(contar("Cliente"), 1);
+}
+
+// A page header damaged so that SQLite reads past part of a table: the quick check sees it,
+// a compaction would copy only the rows it can read.
+class BancoDanificado : public BancoTeste {
+protected:
+    void SetUp() override {
+        BancoTeste::SetUp();
+        executar("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                 "INSERT INTO Cliente (IdCliente, Nome) SELECT i, printf('Cliente %04d', i) FROM n");
+        dm.desconectar();
+        original = lerArquivo(banco());
+        // The first leaf page of a table with many cells: the clients. Its cell count halved.
+        const std::size_t pagina =
+            (static_cast<unsigned char>(original[16]) << 8) | static_cast<unsigned char>(original[17]);
+        for (std::size_t inicio = pagina; inicio + pagina <= original.size(); inicio += pagina) {
+            const auto celulas = (static_cast<unsigned char>(original[inicio + 3]) << 8) |
+                                 static_cast<unsigned char>(original[inicio + 4]);
+            if (original[inicio] == 0x0D && celulas >= 50) {
+                posicao = inicio + 3;
+                break;
+            }
+        }
+        ASSERT_GT(posicao, 0u);
+        danificado = original;
+        danificado[posicao] = 0;
+        danificado[posicao + 1] = 10;
+        gravarArquivo(banco(), danificado);
+    }
+    std::filesystem::path banco() const { return caminhoBanco(base()).toStdString(); }
+
+    std::string original;
+    std::string danificado;
+    std::size_t posicao = 0;
+};
+
+TEST_F(BancoDanificado, isNeverCompactedLeftByteForByteAndReported) {
+    try {
+        dm.iniciar(base());
+        ADD_FAILURE() << "a damaged database started as sound";
+    } catch (const ErroBancoDanificado& erro) {
+        EXPECT_EQ(erro.aviso(),
+                  QString::fromUtf8("O banco de dados está danificado e não foi alterado.\n") + caminhoBanco(base()));
+        EXPECT_FALSE(erro.problemas().isEmpty());
+        EXPECT_NE(erro.problemas(), "ok");
+    }
+    EXPECT_TRUE(lerArquivo(banco()) == danificado) << "the damaged database was changed";
+    EXPECT_EQ(QDir(pastaBanco(base())).entryList(QDir::Files), QStringList({"Projetos.db", "Projetos.trava"}));
+
+    // Left as it was, the two bytes repaired give every row back.
+    gravarArquivo(banco(), original);
+    dm.iniciar(base());
+    EXPECT_EQ(contar("Cliente"), 2000);
+}
+
+// What an interrupted compaction leaves beside the database, and which file start-up keeps: the
+// copy carries a client of its own, so the test can tell whether it became the database.
+TEST_F(InicioBanco, aCopyIsDroppedOnlyBesideASoundDatabaseWithTables) {
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> banco; // what is left in the database's place
+        bool copiaSa;
+        bool tomaCopia;
+    };
+    const auto semTabelas = [](const QString& caminho) {
+        QFile::remove(caminho);
+        {
+            QSqlDatabase vazio = QSqlDatabase::addDatabase("QSQLITE", "sem-tabelas");
+            vazio.setDatabaseName(caminho);
+            ASSERT_TRUE(vazio.open());
+            ASSERT_TRUE(QSqlQuery(vazio).exec("PRAGMA user_version = 7"));
+            vazio.close();
+        }
+        QSqlDatabase::removeDatabase("sem-tabelas");
+    };
+    const std::string lixo(4096, 'x');
+    const Caso casos[] = {
+        {"empty database", [](const QString& c) { gravarArquivo(c.toStdString(), ""); }, true, true},
+        {"database without tables", semTabelas, true, true},
+        {"damaged database", [&](const QString& c) { gravarArquivo(c.toStdString(), lixo); }, true, true},
+        {"sound database", [](const QString&) {}, true, false},
+        {"empty database, unfinished copy", [](const QString& c) { gravarArquivo(c.toStdString(), ""); }, false, false},
+    };
+    const std::string guardado = lerArquivo(banco().toStdString());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        gravarArquivo(banco().toStdString(), guardado);
+        QFile::remove(temporario());
+        QFile::remove(pastaBanco(base()) + "/ProjetosDanificado.db");
+        if (c.copiaSa) {
+            dm.conectar(base());
+            executar(QStringLiteral("VACUUM INTO '%1'").arg(temporario()));
+            dm.desconectar();
+            QSqlDatabase copia = QSqlDatabase::addDatabase("QSQLITE", "copia");
+            copia.setDatabaseName(temporario());
+            ASSERT_TRUE(copia.open());
+            ASSERT_TRUE(QSqlQuery(copia).exec("INSERT INTO Cliente (IdCliente, Nome) VALUES (2, 'Da Cópia')"));
+            copia.close();
+        } else {
+            gravarArquivo(temporario().toStdString(), "SQLite format 3" + std::string(1, '\0') + "meio");
+        }
+        QSqlDatabase::removeDatabase("copia");
+        c.banco(banco());
+
+        dm.iniciar(base());
+        QSqlDatabase conexao = dm.adoConexao();
+        EXPECT_EQ(verificarIntegridade(conexao), "ok");
+        EXPECT_EQ(dm.buscarIdCliente("Da Cópia"), c.tomaCopia ? "2" : "");
+        if (c.tomaCopia || std::string(c.nome) == "sound database") {
+            EXPECT_FALSE(QFile::exists(temporario()));
+        }
+        if (!c.tomaCopia && !c.copiaSa) {
+            EXPECT_EQ(contar("Hardware"), 1); // a new database, the copy not taken
+        }
+        // A damaged database is replaced, never lost.
+        const QString posto = pastaBanco(base()) + "/ProjetosDanificado.db";
+        EXPECT_EQ(QFile::exists(posto), std::string(c.nome) == "damaged database");
+        if (QFile::exists(posto)) {
+            EXPECT_TRUE(lerArquivo(posto.toStdString()) == lixo) << "the damaged database was changed";
+        }
+        dm.desconectar();
+    }
 }
 
 } // namespace

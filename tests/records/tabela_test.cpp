@@ -1,6 +1,8 @@
 // Table objects: the current row and its marks, appends and edits, the values written, filters,
 // lookups, the screens' links and master-detail.
 
+#include <QLocale>
+
 #include "records/banco_teste.h"
 
 namespace aerolavra::teste {
@@ -141,6 +143,8 @@ TEST_F(Tabela, valuesAreWrittenWithTheScaleAndLengthOfTheirColumns) {
         {"Vasao", -2.5, -3},
         {"Produto", QString(60, 'x'), QString(50, 'x')},
         {"Produto", "Óleo mineral", "Óleo mineral"},
+        // A character outside the Basic Multilingual Plane is kept whole or left out, never halved.
+        {"Produto", QString(49, 'x') + QString::fromUtf8("\U0001F33E"), QString(49, 'x')},
         {"IdTipoVasao", "3", 3},
     };
     TTabela& t = dm.tbTrabalho;
@@ -167,6 +171,89 @@ TEST_F(Tabela, valuesAreWrittenWithTheScaleAndLengthOfTheirColumns) {
     dm.tbFaseTrabalho.gravar();
     EXPECT_EQ(dm.tbFaseTrabalho.dataHora("Data"), QDateTime(QDate(2026, 12, 24), QTime(7, 5, 9)));
     EXPECT_EQ(contar("FaseTrabalho", "Data = '2026-12-24 07:05:09'"), 1);
+}
+
+// The operator types numbers with the comma the process writes them with; callers that pass
+// numbers, or text with the point, go on as before.
+TEST_F(Tabela, numberFieldsTakeAndShowTheProcessFormat) {
+    struct Formatos {
+        Formatos() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+        ~Formatos() { QLocale::setDefault(QLocale::c()); }
+    } formatos;
+    struct Caso {
+        const char* campo;
+        QVariant dado;
+        double gravado;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {"LarguraFaixa", "18,5", 18.5, "18,5"},
+        {"LarguraFaixa", " 12,5 ", 12.5, "12,5"},
+        {"OverSpray", "7,123456", 7.1235, "7,1235"},
+        {"LarguraFaixa", "24.5", 24.5, "24,5"},
+        {"LarguraFaixa", 30.25, 30.25, "30,25"},
+        {"Vasao", "30,6", 31, "31"},
+        {"IdTipoVasao", "3", 3, "3"},
+        {"LarguraFaixa", "-0,5", -0.5, "-0,5"},
+    };
+    TTabela& t = dm.tbTrabalho;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo + (" <- " + c.dado.toString().toStdString()));
+        t.localizar("IdTrabalho", 5);
+        t.editar();
+        t.definirCampo(c.campo, c.dado);
+        EXPECT_EQ(t.texto(c.campo), c.mostrado); // as typed, before the post
+        t.gravar();
+        EXPECT_DOUBLE_EQ(valor(QStringLiteral("SELECT %1 FROM Trabalho WHERE IdTrabalho = 5").arg(c.campo)).toDouble(),
+                         c.gravado);
+        EXPECT_EQ(t.texto(c.campo), c.mostrado); // as read back
+    }
+    // Group separators are never taken: "1.234" is not a thousand, "1.234,5" is refused.
+    t.editar();
+    for (const char* recusado : {"1.234,5", "18,5,0", "vinte", "", "2,5 m"}) {
+        EXPECT_THROW(t.definirCampo("LarguraFaixa", recusado), ErroBanco) << recusado;
+    }
+    EXPECT_THROW(t.definirCampo("IdTipoVasao", "3,5"), ErroBanco);
+    t.cancelar();
+
+    // The swath width the wizard types reaches the job through its link, and finds it again.
+    dm.tbTrabalho.acrescentar();
+    EXPECT_TRUE(dm.dsTrabalho.definirCampo("IdTrabalho", 7));
+    EXPECT_TRUE(dm.dsTrabalho.definirCampo("LarguraFaixa", "12,5"));
+    dm.tbTrabalho.gravar();
+    EXPECT_DOUBLE_EQ(valor("SELECT LarguraFaixa FROM Trabalho WHERE IdTrabalho = 7").toDouble(), 12.5);
+    dm.tbTrabalho.primeiro();
+    EXPECT_TRUE(dm.tbTrabalho.localizar("LarguraFaixa", "12,5"));
+    EXPECT_EQ(dm.tbTrabalho.campo("IdTrabalho").toInt(), 7);
+}
+
+// Names sort as the operator reads them: an accented capital among its letter, case aside.
+TEST_F(Tabela, namesSortAmongTheirLettersWhateverTheirCaseOrAccents) {
+    executar("DELETE FROM Cliente");
+    executar("INSERT INTO Cliente (IdCliente, Nome) VALUES (1, 'Zé'), (2, 'Álvaro'), (3, 'ana'), (4, 'Érica'), "
+             "(5, 'bruno'), (6, 'Úrsula'), (7, 'Ubirajara'), (8, 'ÉDEN'), (9, 'edna')");
+    executar("INSERT INTO Aviao (IdAviao, Prefixo) VALUES (1, 'PT-Z'), (2, 'pt-ã'), (3, 'PT-B')");
+    executar("INSERT INTO Area (IdArea, IdCliente, Descricao) VALUES (10, 3, 'Várzea'), (11, 3, 'vargem'), "
+             "(12, 3, 'Ótimo'), (13, 3, 'oeste')");
+    dm.fecharTabelas();
+    dm.abrirTabelas();
+    EXPECT_EQ(coluna(dm.tbCliente, "Nome"),
+              QStringList({"Álvaro", "ana", "bruno", "ÉDEN", "edna", "Érica", "Ubirajara", "Úrsula", "Zé"}));
+    EXPECT_EQ(coluna(dm.tbAviao, "Prefixo"), QStringList({"pt-ã", "PT-B", "PT-Z"}));
+    dm.tbCliente.localizar("Nome", "ANA");
+    EXPECT_EQ(coluna(dm.tbArea, "Descricao"), QStringList({"oeste", "Ótimo", "vargem", "Várzea"}));
+
+    // The comparison is the program's own: the file stays readable by any SQLite client.
+    {
+        QSqlDatabase outro = QSqlDatabase::addDatabase("QSQLITE", "outro-cliente");
+        outro.setDatabaseName(caminhoBanco(base()));
+        ASSERT_TRUE(outro.open());
+        EXPECT_EQ(verificarIntegridade(outro), "ok");
+        QSqlQuery lista(outro);
+        ASSERT_TRUE(lista.exec("SELECT count(*) FROM ClienteAtivo ORDER BY Nome"));
+        outro.close();
+    }
+    QSqlDatabase::removeDatabase("outro-cliente");
 }
 
 TEST_F(Tabela, filterPassesOverRefusedRows) {

@@ -23,7 +23,18 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmAguarde", {800, 600}},
         {"TfmTeclado", {782, 575}},
         {"TfmRecepcaoGPS", {800, 603}, qRgb(255, 165, 74)}, // its title shows the latest fix
+        {"TfmConfiguracao", {800, 600}},
+        {"TfmInstalacao", {800, 600}},
         {"TfmTeclado-numerico", {782, 575}},
+        {"TfmCadastroCliente", {560, 246}},
+        {"TfmCadastroArea", {560, 246}},
+        {"TfmCadastroPiloto", {560, 326}},
+        {"TfmCadastroAviao", {560, 326}},
+        {"TfmNovoPasso1", {778, 433}},
+        {"TfmNovoPasso1-trabalho", {778, 433}},
+        {"TfmMenu", {567, 495}},
+        {"TfmDesligar", {480, 260}},
+        {"TfmAtualizacao", {800, 600}},
         {"TfmTrabalho", {800, 601}},
         {"TfmTrabalho-concluido", {800, 601}, qRgb(0, 255, 0)}, // no title: the whole job in green
     };

@@ -19,6 +19,19 @@ TEST(Pastas, baseFolderIsTheEnvironmentsOrTheExecutables) {
     EXPECT_EQ(pastaBase(), daExecutavel);
 }
 
+TEST(Pastas, anInstallationKeptInVersionsKeepsItsDataBesideTheVersions) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"/opt/aerolavra/versoes/2026.12.13/bin/aerolavra", "/opt/aerolavra"},
+        {"/opt/aerolavra/atual/bin/aerolavra", "/opt/aerolavra/atual/bin"}, // a link not resolved: its own folder
+        {"/usr/local/bin/aerolavra", "/usr/local/bin"},
+        {"/home/piloto/aerolavra/build/aerolavra", "/home/piloto/aerolavra/build"},
+        {"/versoes/bin/aerolavra", "/versoes/bin"},
+    };
+    for (const auto& [executavel, base] : casos) {
+        EXPECT_EQ(pastaBaseDoExecutavel(executavel), base) << executavel;
+    }
+}
+
 TEST(Pastas, computerIdentificationIsStableAndFitsAPhaseLine) {
     const std::string id = identificacaoComputador();
     ASSERT_FALSE(id.empty());

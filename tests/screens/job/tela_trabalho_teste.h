@@ -23,11 +23,9 @@ namespace aerolavra::teste {
 
 extern bool temTela;
 
-class NavegacaoRoteiro : public TNavegacao {
+class NavegacaoRoteiro : public TNavegacaoNula {
 public:
-    void abrirTrabalho(const TAberturaTrabalho&) override { ++trabalhos; }
     void mostrarRecepcaoGPS() override { ++recepcoes; }
-    int trabalhos = 0;
     int recepcoes = 0;
 };
 

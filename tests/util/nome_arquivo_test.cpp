@@ -1,0 +1,32 @@
+// File names from the operator's text: nothing leaves the folder, nothing a FAT pen-drive refuses.
+
+#include <gtest/gtest.h>
+
+#include "util/nome_arquivo.h"
+
+namespace aerolavra {
+namespace {
+
+TEST(NomeArquivoSeguro, turnsEveryUnsafeCharacterIntoAnUnderscore) {
+    const std::pair<std::string, std::string> casos[] = {
+        {"20250314_Fazenda São José_Talhão 7_Fungicida_12", "20250314_Fazenda São José_Talhão 7_Fungicida_12"},
+        {"a/b\\c", "a_b_c"},
+        {"../../etc/passwd", "____etc_passwd"},
+        {"..", "_"},
+        {"...", "__"},
+        {"v1.2..3", "v1.2_3"},
+        {"C:x*y?z\"<>|", "C_x_y_z____"},
+        {std::string("a\tb\nc\rd\x7f") + '\0' + "e", "a_b_c_d__e"},
+        {"Produto. ", "Produto__"},
+        {"fim...", "fim__"},
+        {" ", "_"},
+        {"", "_"},
+        {"Avi\xE3o", "Avi\xE3o"}, // Windows-1252 bytes stay
+    };
+    for (const auto& [nome, esperado] : casos) {
+        EXPECT_EQ(nomeArquivoSeguro(nome), esperado) << nome;
+    }
+}
+
+} // namespace
+} // namespace aerolavra
