@@ -19,12 +19,15 @@
 #include "screens/base/formatos.h"
 #include "screens/base/mensagens.h"
 #include "screens/base/teclado.h"
+#include "screens/browser/selecionar_trabalho.h"
+#include "screens/browser/tipo_busca.h"
 #include "screens/forms/cadastros.h"
 #include "screens/gps/recepcao_gps.h"
 #include "screens/menu/desligar.h"
 #include "screens/menu/menu.h"
 #include "screens/settings/configuracao.h"
 #include "screens/settings/instalacao.h"
+#include "screens/viewer/visualizar_trabalho.h"
 #include "screens/wizard/novo_passo1.h"
 #include "util/sistema.h"
 
@@ -84,7 +87,6 @@ TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
     fonteLeitura_ = std::make_unique<TFonteLeituraBanco>(dm);
     leituraGPS_ = std::make_unique<TLeituraGPS>(*estadoGravacao_, *fonteLeitura_);
     leituraGPS_->definirProcessarEventos([] { QCoreApplication::processEvents(); });
-    qrListaTrabalhos_ = std::make_unique<TConsulta>(dm.tbHardware.nomeConexao());
 
     fmTelaPadrao_ = new TfmTelaPadrao(principal); // never shown
     // The notice closes the wait screen, and every screen reaches the three dialogs through one
@@ -94,11 +96,13 @@ TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
     fmMensagemAviso_ = new TfmMensagemAviso(fmAguarde_, principal);
     fmTeclado_ = new TfmTeclado(principal);
     dialogos_ = std::make_unique<TDialogosTela>(*fmMensagemAviso_, *fmMensagemConfirmacao_, *fmTeclado_, *fmAguarde_);
+    // The shared job list and the loading of tracks, used by the menu, the browser and the viewer.
+    localizarTrabalho_ = std::make_unique<TLocalizarTrabalho>(dm, *dialogos_);
     // The receiver's serial link, used by the menu, the reception screen and the job screen.
     ligacaoGPS_ = std::make_unique<TLigacaoGPS>(dm, *leituraGPS_, *dialogos_, pastaBase_);
 
-    fmMenu_ = new TfmMenu(dm, *estadoGravacao_, *estadoTelas_, *ligacaoGPS_, *dialogos_, *this, *qrListaTrabalhos_,
-                          principal);
+    fmMenu_ = new TfmMenu(dm, *estadoGravacao_, *estadoTelas_, *ligacaoGPS_, *dialogos_, *this,
+                          localizarTrabalho_->qrListaTrabalhos, principal);
     // TfmTrabalho (src/screens/job): made here.
     fmInstalacao_ = new TfmInstalacao(dm, *ligacaoGPS_, *dialogos_, *this, principal);
     fmRecepcaoGPS_ = new TfmRecepcaoGPS(dm, *leituraGPS_, *ligacaoGPS_, principal);
@@ -108,15 +112,18 @@ TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
     fmCadastroCliente_ = new TfmCadastroCliente(dm, *dialogos_, principal);
     fmCadastroArea_ = new TfmCadastroArea(dm, *dialogos_, principal);
     fmConfiguracao_ = new TfmConfiguracao(dm, *dialogos_, *this, *fmInstalacao_, principal);
-    // TfmLocalizarTrabalho (the job list and track loading): made here.
-    // TfmVisualizarTrabalho (the job viewer): made here.
+    // TfmLocalizarTrabalho, the job list and track loading, is made above with the dialogs.
+    fmVisualizarTrabalho_ = new TfmVisualizarTrabalho(dm, *localizarTrabalho_, *dialogos_, principal);
     // TfmGerenciador (the import screen): made here.
     fmDesligar_ = new TfmDesligar(
         dm, [this] { fecharPrograma(); }, principal);
     // TfmMensagemConfirmacao and TfmAguarde: made with the notice, above.
     // TfmExportar (the export screen): made here.
     // TfmLimpeza (src/screens/settings): made here.
-    // TfmTipoBusca, TfmSelecionarTrabalho (the job browser): made here.
+    // The search-order chooser opens the browser, so the browser is made first.
+    fmSelecionarTrabalho_ = new TfmSelecionarTrabalho(dm, *localizarTrabalho_, *estadoGravacao_, *estadoTelas_,
+                                                      *dialogos_, *this, principal);
+    fmTipoBusca_ = new TfmTipoBusca(*estadoTelas_, *fmSelecionarTrabalho_, principal);
 
     fmPrincipal_->setWindowTitle(QString::fromStdString(versaoSistema()));
     tempos_.objetos = milissegundos(inicioProcesso_, Relogio::now());
@@ -289,8 +296,18 @@ int TAplicacao::cadastrarArea() {
 }
 
 void TAplicacao::mostrarTipoBusca() {
-    // TfmTipoBusca: show the search-order chooser.
-    indisponivel(QStringLiteral("Abrir Trabalho"));
+    fmTipoBusca_->exec();
+}
+
+void TAplicacao::visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) {
+    fmVisualizarTrabalho_->lerArquivoVisualizar(idTrabalho, permitirSalvar);
+}
+
+void TAplicacao::novoTrabalhoGoto(const TValoresIniciais& valores) {
+    estadoTelas_->valoresIniciais = valores;
+    if (ligacaoGPS_->abrirVaCom()) {
+        fmNovoPasso1_->exec();
+    }
 }
 
 void TAplicacao::mostrarConfiguracao(bool abrirInstalacao) {

@@ -18,6 +18,7 @@
 
 #include "platform/fonte_leitura_banco.h"
 #include "platform/ligacao_gps.h"
+#include "platform/localizar_trabalho.h"
 #include "records/dm_tabelas.h"
 #include "records/trava_banco.h"
 #include "screens/base/navegacao.h"
@@ -38,6 +39,9 @@ class TfmMensagemConfirmacao;
 class TfmMenu;
 class TfmNovoPasso1;
 class TfmPrincipal;
+class TfmSelecionarTrabalho;
+class TfmTipoBusca;
+class TfmVisualizarTrabalho;
 class TfmRecepcaoGPS;
 class TfmTeclado;
 class TfmTelaPadrao;
@@ -97,6 +101,8 @@ public:
     void mostrarDesligar() override;
     void sairParaManutencao() override;
     void mostrarLimpeza(bool limparTudo) override;
+    void visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) override;
+    void novoTrabalhoGoto(const TValoresIniciais& valores) override;
 
     TfmPrincipal& principal() { return *fmPrincipal_; }
     TfmMenu& menu() { return *fmMenu_; }
@@ -125,7 +131,7 @@ private:
     std::unique_ptr<TEstadoTelas> estadoTelas_;
     std::unique_ptr<TFonteLeituraBanco> fonteLeitura_;
     std::unique_ptr<TLeituraGPS> leituraGPS_;
-    std::unique_ptr<TConsulta> qrListaTrabalhos_;
+    std::unique_ptr<TLocalizarTrabalho> localizarTrabalho_; // the shared job list and track loading
     std::unique_ptr<TDialogosTela> dialogos_;
     std::unique_ptr<TLigacaoGPS> ligacaoGPS_;
 
@@ -143,6 +149,9 @@ private:
     TfmCadastroCliente* fmCadastroCliente_ = nullptr;
     TfmCadastroArea* fmCadastroArea_ = nullptr;
     TfmConfiguracao* fmConfiguracao_ = nullptr;
+    TfmVisualizarTrabalho* fmVisualizarTrabalho_ = nullptr;
+    TfmTipoBusca* fmTipoBusca_ = nullptr;
+    TfmSelecionarTrabalho* fmSelecionarTrabalho_ = nullptr;
     TfmDesligar* fmDesligar_ = nullptr;
 };
 

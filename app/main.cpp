@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QOpenGLContext>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,14 @@ int main(int argc, char** argv) {
     }
     aerolavra::TAplicacaoQt qt(argc, argv);
     qt.setQuitOnLastWindowClosed(false);
+    // The map is drawn with GL: a platform without it (Qt's offscreen one, a display server
+    // without GLX) cannot show the program's screens at all, and Qt itself fails on the first
+    // frame. Told and ended instead.
+    if (QOpenGLContext contexto; !contexto.create()) {
+        std::fprintf(stderr, "aerolavra: ChoosePixelFormat failed. (sem OpenGL nesta tela: %s)\n",
+                     qPrintable(QGuiApplication::platformName()));
+        return 1;
+    }
     aerolavra::TAplicacao aplicacao(QString::fromStdString(aerolavra::pastaBase()), inicio);
     qt.aoFalhar = [&aplicacao](const QString& mensagem) { aplicacao.falhaNaoTratada(mensagem); };
     aerolavra::tratarSinaisDeTermino(&aplicacao.principal(), [&aplicacao] { aplicacao.sair(0); });

@@ -19,6 +19,7 @@
 #include "apoio/trilhas.h"
 #include "map/gl/contexto_gl.h"
 #include "map/gl/trabalho_gl.h"
+#include "relator.h"
 
 using namespace aerolavra;
 
@@ -71,20 +72,6 @@ void preparo(benchmark::State& estado) {
     }
 }
 
-// Keeps the medians for the ratio printed at the end.
-class Relator : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") {
-                medianas[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medianas;
-};
-
 } // namespace
 
 BENCHMARK(preparo)->Unit(benchmark::kMillisecond);
@@ -104,7 +91,7 @@ int main(int argc, char** argv) {
     }
     QGuiApplication aplicacao(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Relator relator;
+    bench::RelatorMedianas relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     benchmark::Shutdown();
     for (const char* fundo : {"opaco", "semitransparente"}) {

@@ -90,6 +90,13 @@ Comandos:
                             apaga trabalhos e fases (--tudo: também clientes, áreas, aviões e
                             pilotos) numa só transação e, depois dela, os arquivos .rtv.
                             Saída 1 quando algo falhou.
+  pagina --base PASTA --trabalho N --saida F.jpg [--grade G]
+                            a página com a figura do trabalho N do banco da PASTA, como o
+                            botão Copiar da visualização a faz: legenda, rosa dos ventos,
+                            mapa, grid, linhas para anotações e rodapé, 720 x 920, JPEG de
+                            qualidade 100. G: grade em metros (padrão: a das configurações).
+                            Escreve os pontos carregados, a área aplicada e o nome que a
+                            página leva no pen-drive. Precisa de servidor gráfico.
 
 Opções gerais:
   -h, --help                esta ajuda
@@ -214,6 +221,9 @@ int main(int argc, char** argv) {
 #ifdef AEROLAVRA_RTV_MAPA
     if (comando == "mapa") {
         return comandoMapa(resto);
+    }
+    if (comando == "pagina") {
+        return comandoPagina(resto);
     }
 #endif
     return erroUso("comando desconhecido: " + comando);

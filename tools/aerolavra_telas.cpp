@@ -1,8 +1,9 @@
 // aerolavra-telas PASTA: draws every screen in a typical state to PASTA/<screen>.png, and prints
 // each file with its size in pixels. A new screen joins by one row of the table below: its file
-// name, how to make it ready for the picture, and whether its map draws with GL. Screens are drawn
-// on the display when there is one (xvfb-run on a machine without), otherwise on Qt's offscreen
-// platform, which has no GL: the screens with a map are then left out, and the tool says so.
+// name, how to make it ready for the picture, and whether it cannot be drawn without GL. Screens
+// are drawn on the display when there is one (xvfb-run on a machine without), otherwise on Qt's
+// offscreen platform, which has no GL: the job screen's pictures are then left out, and the tool
+// says so.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,17 +20,25 @@
 
 #include <QTemporaryDir>
 
+#include "apoio/dialogos_mudos.h"
+#include "apoio/trabalhos.h"
 #include "janela.h"
+#include "map/gl/contexto_gl.h"
 #include "platform/fonte_leitura_banco.h"
+#include "platform/localizar_trabalho.h"
+#include "platform/pagina_mapa.h"
 #include "screens/base/formatos.h"
 #include "screens/base/mensagens.h"
 #include "screens/base/teclado.h"
+#include "screens/browser/selecionar_trabalho.h"
+#include "screens/browser/tipo_busca.h"
 #include "screens/forms/cadastros.h"
 #include "screens/gps/recepcao_gps.h"
 #include "screens/job/trabalho.h"
 #include "screens/menu/desligar.h"
 #include "screens/menu/menu.h"
 #include "screens/settings/configuracao.h"
+#include "screens/viewer/visualizar_trabalho.h"
 #include "screens/wizard/novo_passo1.h"
 #include "util/cp1252.h"
 #include "util/sistema.h"
@@ -42,19 +51,11 @@ using namespace aerolavra;
 struct Tela {
     const char* nome;
     std::function<std::unique_ptr<QWidget>()> criar;
-    bool gl = false; // its map draws with GL
+    bool gl = false; // nothing to show without its GL map
 };
 
 // Nothing in the pictures asks the operator anything.
-struct DialogosMudos : TDialogos {
-    void aviso(const QString&) override {}
-    int confirmar(const QString&) override { return cancelado; }
-    std::optional<QString> teclado(const QString&, const QString&, const QString&, bool, bool) override {
-        return std::nullopt;
-    }
-    void mostrarAguarde() override {}
-    void fecharAguarde() override {}
-};
+using DialogosMudos = teste::TDialogosMudos;
 
 // The operator's typing for the record forms' pictures: each keyboard answers the next text.
 struct DialogosDigitados : DialogosMudos {
@@ -68,8 +69,6 @@ struct DialogosDigitados : DialogosMudos {
         return texto;
     }
 };
-
-// No screen of another group is opened for a picture.
 
 // A touch on a widget, as the operator gives it.
 void tocar(QWidget* alvo) {
@@ -281,6 +280,69 @@ std::unique_ptr<QWidget> retrato(QWidget& tela) {
     return imagem;
 }
 
+// What the viewer and the browser stand on: a base folder with a few jobs of three clients, the
+// first of them with a demonstration flight in its track file, and the shared job list open.
+struct Consulta {
+    QTemporaryDir base;
+    TdmTabelas dm;
+    DialogosMudos dialogos;
+    TNavegacaoNula navegacao;
+    TEstadoGravacao gravacao;
+    TEstadoTelas telas;
+    TLocalizarTrabalho localizar{dm, dialogos};
+    std::unique_ptr<TfmSelecionarTrabalho> selecionar;
+    std::unique_ptr<QWidget> mapaSemTela;
+
+    Consulta() {
+        qputenv("AEROLAVRA_HOME", QFile::encodeName(base.path()));
+        dm.iniciar(base.path());
+        using teste::TrabalhoExemplo;
+        const auto trabalho = teste::trabalhoExemplo;
+        for (const TrabalhoExemplo& t : {
+                 trabalho(1, "Fazenda São José", "Talhão 3", "Fungicida",
+                          {"2026-03-05 07:12:00", "2026-03-06 06:40:00"}, "Carlos Andrade"),
+                 trabalho(2, "Fazenda São José", "Talhão 3", "Inseticida", {"2026-03-05 15:02:00"}, "Marina Lopes"),
+                 trabalho(3, "Fazenda São José", "Várzea", "Herbicida", {"2026-02-20 08:30:00"}, "Carlos Andrade"),
+                 trabalho(4, "Agropecuária Boa Vista", "Pivô 2", "Fungicida", {"2026-03-05 10:15:00"}, "Marina Lopes"),
+                 trabalho(5, "Sítio O'Brien", "Lote 7", "Fertilizante foliar", {"2026-01-15 07:00:00"},
+                          "Carlos Andrade"),
+             }) {
+            teste::inserirTrabalho(dm, t);
+        }
+        dm.abrirTabelas();
+        garantirPasta(pastaTrabalhos());
+        teste::gravarTrilha(caminhoArquivoTrabalho(1), teste::vooDemonstracao());
+        localizar.qrListaTrabalhos.abrir();
+        localizar.localizarNaLista(QStringLiteral("1"));
+        selecionar = std::make_unique<TfmSelecionarTrabalho>(dm, localizar, gravacao, telas, dialogos, navegacao);
+    }
+};
+
+std::unique_ptr<Consulta> contextoConsulta;
+
+Consulta& consulta() {
+    if (!contextoConsulta) {
+        contextoConsulta = std::make_unique<Consulta>();
+    }
+    return *contextoConsulta;
+}
+
+// The browser in search order 1 at `passo`, having chosen the second client (Fazenda São José)
+// and, after it, the first row of each step.
+std::unique_ptr<QWidget> navegadorNoPasso(int passo) {
+    Consulta& c = consulta();
+    auto tela =
+        std::make_unique<TfmSelecionarTrabalho>(c.dm, c.localizar, c.gravacao, c.telas, c.dialogos, c.navegacao);
+    c.telas.tipoBusca = 1;
+    tela->show();
+    tela->busca().qrListaClientes.irParaPosicao(1);
+    for (int i = 1; i < passo; ++i) {
+        tela->busca().proximo();
+    }
+    tela->atualizarNavegacao();
+    return tela;
+}
+
 const Tela telas[] = {
     {"TfmMensagemAviso",
      [] {
@@ -377,6 +439,50 @@ const Tela telas[] = {
          }
          return janela;
      }},
+    {"TfmVisualizarTrabalho",
+     [] {
+         Consulta& c = consulta();
+         auto tela = std::make_unique<TfmVisualizarTrabalho>(c.dm, c.localizar, c.dialogos);
+         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+             // No GL for a widget there, not even a hidden one: the map stays out of the picture.
+             c.mapaSemTela.reset(tela->pnMapa);
+             tela->pnMapa->setParent(nullptr);
+         }
+         c.localizar.lerArquivo(QStringLiteral("1"));
+         tela->imgLogo->hide();
+         tela->pnSavar->show();
+         return tela;
+     }},
+    {"PaginaTrabalho",
+     [] {
+         // The page "Copiar" takes to the pen-drive, its map drawn offscreen.
+         Consulta& c = consulta();
+         c.localizar.lerArquivo(QStringLiteral("1"));
+         TEstadoVisualizacao estado;
+         estado.mostrar(lerTrabalhoLista(c.localizar.qrListaTrabalhos), 100, 100);
+         QImage mapa;
+         TContextoMapa contexto;
+         if (contexto.inicializar(ladoMapaPagina, ladoMapaPagina,
+                                  janelaTrabalho(c.localizar.extensaoCarregada, estado.trabalho().larguraFaixa), {})) {
+             estado.distanciaPulverizada = desenharTrabalho(c.localizar.leiturasVisualizacao, false,
+                                                            estado.parametros(c.localizar.extensaoCarregada));
+             mapa = contexto.imagem();
+         }
+         auto pagina = std::make_unique<QLabel>();
+         pagina->setPixmap(QPixmap::fromImage(desenharPagina(estado.dadosPagina(), mapa)));
+         pagina->setFixedSize(larguraPagina, alturaPagina);
+         c.localizar.liberarVisualizacao();
+         return std::unique_ptr<QWidget>(std::move(pagina));
+     }},
+    {"TfmTipoBusca",
+     [] {
+         Consulta& c = consulta();
+         return std::make_unique<TfmTipoBusca>(c.telas, *c.selecionar);
+     }},
+    {"TfmSelecionarTrabalho-cliente", [] { return navegadorNoPasso(1); }},
+    {"TfmSelecionarTrabalho-area", [] { return navegadorNoPasso(2); }},
+    {"TfmSelecionarTrabalho-data", [] { return navegadorNoPasso(3); }},
+    {"TfmSelecionarTrabalho-trabalho", [] { return navegadorNoPasso(4); }},
     {"TfmTrabalho", [] { return retrato(*voo().tela); }, true},
     // After "Concluir Trabalho": the last frame, the whole job on the enlarged map, as the screen
     // showed it when it closed.
@@ -391,6 +497,8 @@ const Tela telas[] = {
 } // namespace
 
 int main(int argc, char** argv) {
+    // With a display server the maps are drawn with GL, as on the panel; the offscreen platform
+    // has no GL for a widget, and the viewer's map stays blank there.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     }
@@ -400,8 +508,8 @@ int main(int argc, char** argv) {
     if (argumentos.size() != 2 || argumentos[1].startsWith(QLatin1Char('-'))) {
         std::fputs("uso: aerolavra-telas PASTA\n"
                    "Desenha cada tela em PASTA/<tela>.png e mostra cada arquivo com seu tamanho.\n"
-                   "As telas com mapa desenham com OpenGL e precisam de um servidor gr\u00e1fico:\n"
-                   "sem DISPLAY ficam de fora (rode sob xvfb-run -a).\n",
+                   "A tela de trabalho desenha com OpenGL e precisa de um servidor gr\u00e1fico:\n"
+                   "sem DISPLAY fica de fora (rode sob xvfb-run -a).\n",
                    argumentos.size() == 2 && argumentos[1] == QLatin1String("--help") ? stdout : stderr);
         return argumentos.size() == 2 && argumentos[1] == QLatin1String("--help") ? 0 : 2;
     }
@@ -436,5 +544,6 @@ int main(int argc, char** argv) {
     contextoAjustes.reset();
     contextoRecepcao.reset();
     contextoCadastros.reset();
+    contextoConsulta.reset();
     return falhas == 0 ? 0 : 1;
 }

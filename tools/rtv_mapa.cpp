@@ -26,16 +26,6 @@ std::optional<double> real(const std::string& texto) {
     return textoParaReal(ajustarSeparadorDecimal(texto));
 }
 
-bool temTela() {
-    for (const char* variavel : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* valor = std::getenv(variavel);
-        if (valor != nullptr && *valor != '\0') {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 int comandoMapa(const std::vector<std::string>& args) {

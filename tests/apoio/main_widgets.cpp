@@ -7,7 +7,14 @@
 #include "screens/base/formatos.h"
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+#ifdef AEROLAVRA_TELA_GL
+    // Screens with a map panel need GL, which the offscreen platform lacks: they take the display
+    // the tests run under (xvfb-run), and the offscreen platform only when there is none.
+    const bool fora = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    const bool fora = true;
+#endif
+    if (fora && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication aplicacao(argc, argv);

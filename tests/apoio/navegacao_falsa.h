@@ -48,6 +48,10 @@ public:
     void mostrarDesligar() override { notar("mostrarDesligar"); }
     void sairParaManutencao() override { notar("sairParaManutencao"); }
     void mostrarLimpeza(bool limparTudo) override { notar(limparTudo ? "mostrarLimpeza(tudo)" : "mostrarLimpeza"); }
+    void visualizarTrabalho(const QString& /*idTrabalho*/, bool permitirSalvar) override {
+        notar(permitirSalvar ? "visualizarTrabalho(salvar)" : "visualizarTrabalho");
+    }
+    void novoTrabalhoGoto(const TValoresIniciais& /*valores*/) override { notar("novoTrabalhoGoto"); }
 
 private:
     void notar(const char* chamada) {

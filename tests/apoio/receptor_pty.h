@@ -28,6 +28,7 @@ public:
     // Joins `com` (the panel's end) and `ponta` (the receiver's end) and opens the receiver's end.
     // Links left by an earlier pair are replaced.
     bool ligar(const QString& com, const QString& ponta) {
+        links_ = {com, ponta};
         socat_.start(QStringLiteral("socat"), {"pty,raw,echo=0,link=" + com, "pty,raw,echo=0,link=" + ponta});
         if (!socat_.waitForStarted(5000)) {
             ADD_FAILURE() << "socat did not start";
@@ -56,6 +57,12 @@ public:
             socat_.kill();
             socat_.waitForFinished(5000);
         }
+        // Killed, socat leaves its links behind, pointing at pseudo-terminal numbers that another
+        // test's pair may take next: gone, as a device unplugged is gone.
+        for (const QString& link : links_) {
+            QFile::remove(link);
+        }
+        links_.clear();
     }
 
     bool enviar(const std::string& texto) {
@@ -82,6 +89,7 @@ public:
 private:
     QProcess socat_;
     int descritor_ = -1;
+    QStringList links_;
 };
 
 } // namespace aerolavra::teste

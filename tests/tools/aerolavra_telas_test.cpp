@@ -35,6 +35,13 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmMenu", {567, 495}},
         {"TfmDesligar", {480, 260}},
         {"TfmAtualizacao", {800, 600}},
+        {"TfmVisualizarTrabalho", {801, 606}},         // no title bar: its groups' headings
+        {"PaginaTrabalho", {720, 920}, qRgb(0, 0, 0)}, // a page: its frame and ruled lines
+        {"TfmTipoBusca", {474, 408}},
+        {"TfmSelecionarTrabalho-cliente", {773, 424}},
+        {"TfmSelecionarTrabalho-area", {773, 424}},
+        {"TfmSelecionarTrabalho-data", {773, 424}},
+        {"TfmSelecionarTrabalho-trabalho", {773, 424}},
         {"TfmTrabalho", {800, 601}},
         {"TfmTrabalho-concluido", {800, 601}, qRgb(0, 255, 0)}, // no title: the whole job in green
     };

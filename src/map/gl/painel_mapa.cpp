@@ -8,6 +8,9 @@ namespace aerolavra {
 
 TPainelMapa::TPainelMapa(QWidget* pai) : QOpenGLWidget(pai) {
     setFormat(formatoMapa());
+    // Colour only, as the offscreen context: the alpha a frame leaves behind (the half-transparent
+    // white it clears with, the 40 % fills) would otherwise let the window show through the map.
+    setTextureFormat(GL_RGB8);
 }
 
 void TPainelMapa::definirJanelaMapa(const JanelaMapa& janela) {

@@ -75,6 +75,14 @@ public:
     // The clean-up of the jobs only, or with `limparTudo` of all the records; the operator has
     // already confirmed it.
     virtual void mostrarLimpeza(bool limparTudo) = 0;
+    // The job viewer on a job of the shared job list, which stands on it: its track is loaded
+    // (the wait screen meanwhile) and the viewer shown, with "Copiar" only when `permitirSalvar`.
+    // A missing track file is told and shows nothing.
+    virtual void visualizarTrabalho(const QString& idTrabalho, bool permitirSalvar) = 0;
+    // "Go to": the receiver's link is opened and, when it opens, the new-job wizard is shown with
+    // `valores` instead of the newest job's. modoNavegacao, pontosGoto and the earlier track are
+    // already in place.
+    virtual void novoTrabalhoGoto(const TValoresIniciais& valores) = 0;
 };
 
 // Goes nowhere: for pictures of a screen and for stand-ins that only need a few of the moves.
@@ -95,6 +103,8 @@ public:
     void mostrarDesligar() override {}
     void sairParaManutencao() override {}
     void mostrarLimpeza(bool /*limparTudo*/) override {}
+    void visualizarTrabalho(const QString& /*idTrabalho*/, bool /*permitirSalvar*/) override {}
+    void novoTrabalhoGoto(const TValoresIniciais& /*valores*/) override {}
 };
 
 } // namespace aerolavra

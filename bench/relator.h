@@ -1,0 +1,42 @@
+#pragma once
+// The console report of Google Benchmark, keeping the median of each benchmark (elapsed time,
+// and the "cpu_ms" counter when it has one) for the ratios a program prints at its end.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace aerolavra::bench {
+
+class RelatorMedianas : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median") {
+                medianas[run.run_name.function_name] = run.GetAdjustedRealTime();
+                const auto cpu = run.counters.find("cpu_ms");
+                if (cpu != run.counters.end()) {
+                    cpus[run.run_name.function_name] = cpu->second;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // 0 when the benchmark did not run.
+    double mediana(const std::string& nome) const { return valor(medianas, nome); }
+    double cpu(const std::string& nome) const { return valor(cpus, nome); }
+
+    std::map<std::string, double> medianas;
+    std::map<std::string, double> cpus;
+
+private:
+    static double valor(const std::map<std::string, double>& mapa, const std::string& nome) {
+        const auto achado = mapa.find(nome);
+        return achado == mapa.end() ? 0.0 : achado->second;
+    }
+};
+
+} // namespace aerolavra::bench

@@ -1,0 +1,210 @@
+#include "screens/viewer/visualizar_trabalho.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "map/gl/trabalho_gl.h"
+#include "platform/copia_trabalho.h"
+
+namespace aerolavra {
+
+namespace {
+
+constexpr int colunaDireita = 608;
+constexpr int larguraDireita = 189;
+
+// The six grid choices, two to a row.
+QRect lugarGrade(int i) {
+    return {7 + (i % 2) * 86, 40 + (i / 2) * 43, 83, 39};
+}
+
+QPixmap logo(const QSize& tamanho) {
+    QPixmap imagem(tamanho);
+    imagem.fill(Qt::transparent);
+    QSvgRenderer desenho(QStringLiteral(":/icones/logo.svg"));
+    QPainter pintor(&imagem);
+    desenho.render(&pintor);
+    return imagem;
+}
+
+} // namespace
+
+TfmVisualizarTrabalho::TfmVisualizarTrabalho(TdmTabelas& dm, TLocalizarTrabalho& localizar, TDialogos& dialogos,
+                                             QWidget* pai)
+    : TfmTelaPadrao(pai), pnMapa(new TPainelMapa(this)), imgLogo(new QLabel(pnMapa)), lblLarguraFaixa(new QLabel(this)),
+      grpOverSpray(criarGrupo(this, QStringLiteral("grpOverSpray"), QStringLiteral("Over Spray"),
+                              QRect(colunaDireita, 42, larguraDireita, 92))),
+      lblValorOverSpray(new QLabel(grpOverSpray)),
+      Panel2(criarBotao(grpOverSpray, QStringLiteral("Panel2"), QStringLiteral("-"), {}, QRect(8, 43, 40, 40))),
+      pnOverSprayMais(
+          criarBotao(grpOverSpray, QStringLiteral("pnOverSprayMais"), QStringLiteral("+"), {}, QRect(136, 43, 40, 40))),
+      grpGrade(criarGrupo(this, QStringLiteral("grpGrade"), QStringLiteral("Grid em metros"),
+                          QRect(colunaDireita, 142, larguraDireita, 172))),
+      pnGrade0(criarOpcao(grpGrade, QStringLiteral("pnGrade0"), QStringLiteral("Sem"), 0, lugarGrade(0))),
+      pnGrade50(criarOpcao(grpGrade, QStringLiteral("pnGrade50"), QStringLiteral("50"), 50, lugarGrade(1))),
+      pnGrade100(criarOpcao(grpGrade, QStringLiteral("pnGrade100"), QStringLiteral("100"), 100, lugarGrade(2))),
+      pnGrade150(criarOpcao(grpGrade, QStringLiteral("pnGrade150"), QStringLiteral("150"), 150, lugarGrade(3))),
+      pnGrade200(criarOpcao(grpGrade, QStringLiteral("pnGrade200"), QStringLiteral("200"), 200, lugarGrade(4))),
+      pnGrade250(criarOpcao(grpGrade, QStringLiteral("pnGrade250"), QStringLiteral("250"), 250, lugarGrade(5))),
+      pnPercurso(criarBotao(this, QStringLiteral("pnPercurso"), TEstadoVisualizacao::legendaPercurso(true), {},
+                            QRect(colunaDireita, 322, larguraDireita, 50))),
+      pnAreaOpaca(criarBotao(this, QStringLiteral("pnAreaOpaca"), TEstadoVisualizacao::legendaTransparencia(false), {},
+                             QRect(colunaDireita, 378, larguraDireita, 50))),
+      pnSavar(criarBotao(this, QStringLiteral("pnSavar"), QStringLiteral("        Copiar"),
+                         QStringLiteral(":/icones/copiar.svg"), QRect(colunaDireita, 456, larguraDireita, 65))),
+      pnVoltar(criarBotao(this, QStringLiteral("pnVoltar"), QStringLiteral("           Voltar"),
+                          QStringLiteral(":/icones/voltar.svg"), QRect(colunaDireita, 532, larguraDireita, 65))),
+      ttDesenhaTudoView(new QTimer(this)), dm_(dm), localizar_(localizar), dialogos_(dialogos) {
+    resize(801, 606);
+    pnTitulo->hide(); // the viewer has no title bar
+
+    pnMapa->setObjectName(QStringLiteral("pnMapa"));
+    pnMapa->setGeometry(3, 3, 600, 600);
+    pnMapa->definirAviso([this](const std::string& texto, const std::string&) {
+        // Told after the frame, never from inside the drawing.
+        QTimer::singleShot(0, this, [this, texto] { dialogos_.aviso(QString::fromStdString(texto)); });
+    });
+    pnMapa->definirDesenho([this] {
+        estado_.distanciaPulverizada = desenharTrabalho(localizar_.leiturasVisualizacao, estado_.semiTransparente(),
+                                                        estado_.parametros(localizar_.extensaoCarregada));
+    });
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(100, 170, 400, 260);
+    imgLogo->setPixmap(logo(imgLogo->size()));
+
+    lblLarguraFaixa->setObjectName(QStringLiteral("lblLarguraFaixa"));
+    lblLarguraFaixa->setFont(fonteTela(14, true));
+    lblLarguraFaixa->setGeometry(colunaDireita, 8, larguraDireita, 28);
+
+    Panel2->setTag(-1);
+    pnOverSprayMais->setTag(1);
+    lblValorOverSpray->setObjectName(QStringLiteral("lblValorOverSpray"));
+    lblValorOverSpray->setFont(fonteTela(18, true));
+    lblValorOverSpray->setAlignment(Qt::AlignCenter);
+    lblValorOverSpray->setGeometry(50, 43, 84, 40);
+    for (TPainel* botao : {Panel2, pnOverSprayMais}) {
+        botao->setFont(fonteTela(22, true));
+        botao->installEventFilter(this); // held down: the overspray moves at every redraw
+    }
+    for (TPainel* opcao : {pnGrade0, pnGrade50, pnGrade100, pnGrade150, pnGrade200, pnGrade250}) {
+        connect(opcao, &TPainel::clicado, this, &TfmVisualizarTrabalho::pnGrade0Click);
+    }
+    for (TPainel* alternavel : {pnPercurso, pnAreaOpaca}) {
+        alternavel->setFont(fonteTela(13, true));
+    }
+    // The groups' headings in the narrow column.
+    for (TPainel* grupo : {grpOverSpray, grpGrade}) {
+        if (auto* cabecalho = grupo->findChild<TPainel*>(grupo->objectName() + QStringLiteral("Cabecalho"))) {
+            cabecalho->setFont(fonteTela(16, true));
+        }
+    }
+
+    ttDesenhaTudoView->setInterval(intervaloDesenho);
+    connect(ttDesenhaTudoView, &QTimer::timeout, this, &TfmVisualizarTrabalho::ttDesenhaTudoViewTimer);
+    connect(pnPercurso, &TPainel::clicado, this, [this] { pnPercurso->setLegenda(estado_.alternarPercurso()); });
+    connect(pnAreaOpaca, &TPainel::clicado, this, [this] { pnAreaOpaca->setLegenda(estado_.alternarTransparencia()); });
+    connect(pnSavar, &TPainel::clicado, this, &TfmVisualizarTrabalho::pnSavarClick);
+    connect(pnVoltar, &TPainel::clicado, this, &TfmVisualizarTrabalho::pnVoltarClick);
+}
+
+int TfmVisualizarTrabalho::configuracao(const char* coluna, int padrao) const {
+    return dm_.tbHardware.ativo() && !dm_.tbHardware.vazio() ? dm_.configuracaoInteira(QString::fromUtf8(coluna))
+                                                             : padrao;
+}
+
+void TfmVisualizarTrabalho::lerArquivoVisualizar(const QString& idTrabalho, bool permitirSalvar) {
+    dialogos_.mostrarAguarde();
+    QCoreApplication::processEvents();
+    if (!localizar_.lerArquivo(idTrabalho)) {
+        dialogos_.fecharAguarde(); // the notice has been shown
+        return;
+    }
+    imgLogo->hide();
+    pnSavar->setVisible(permitirSalvar);
+    GLInit();
+    dialogos_.fecharAguarde();
+    exec();
+}
+
+void TfmVisualizarTrabalho::GLInit() {
+    pnMapa->definirJanelaMapa(janelaTrabalho(localizar_.extensaoCarregada, estado_.trabalho().larguraFaixa));
+}
+
+QImage TfmVisualizarTrabalho::imagemMapa() {
+    return pnMapa->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+}
+
+void TfmVisualizarTrabalho::showEvent(QShowEvent* evento) {
+    TfmTelaPadrao::showEvent(evento);
+    estado_.mostrar(lerTrabalhoLista(localizar_.qrListaTrabalhos), configuracao("Grade", 0),
+                    configuracao("TaxaAtualizacao", 100));
+    lblLarguraFaixa->setText(estado_.textoLarguraFaixa());
+    lblValorOverSpray->setText(estado_.textoOverSpray());
+    selecionaPanel(getPanel(QStringLiteral("pnGrade"), estado_.grade()), QStringLiteral("pnGrade"));
+    GLInit();
+    ttDesenhaTudoView->start();
+}
+
+void TfmVisualizarTrabalho::hideEvent(QHideEvent* evento) {
+    ttDesenhaTudoView->stop();
+    estado_.soltar();
+    localizar_.liberarVisualizacao();
+    TfmTelaPadrao::hideEvent(evento);
+}
+
+bool TfmVisualizarTrabalho::eventFilter(QObject* objeto, QEvent* evento) {
+    auto* painel = qobject_cast<TPainel*>(objeto);
+    if (painel != nullptr && (painel == Panel2 || painel == pnOverSprayMais)) {
+        if (evento->type() == QEvent::MouseButtonPress) {
+            estado_.pressionar(painel->tag());
+        } else if (evento->type() == QEvent::MouseButtonRelease) {
+            estado_.soltar();
+        }
+    }
+    return TfmTelaPadrao::eventFilter(objeto, evento);
+}
+
+void TfmVisualizarTrabalho::ttDesenhaTudoViewTimer() {
+    estado_.passo();
+    lblValorOverSpray->setText(estado_.textoOverSpray());
+    pnMapa->update();
+}
+
+void TfmVisualizarTrabalho::pnGrade0Click(TPainel* painel) {
+    if (const auto metros = selecionaPanel(painel, QStringLiteral("pnGrade"))) {
+        estado_.definirGrade(*metros);
+    }
+}
+
+void TfmVisualizarTrabalho::pnSavarClick() {
+    pnSavar->setEnabled(false);
+    // A frame drawn now gives both the map of the page and the area of its legend.
+    const QImage mapa = imagemMapa();
+    const ResultadoCopia resultado =
+        copiarTrabalhoParaPenDrive(estado_.dadosPagina(), mapa, estado_.trabalho().idTrabalho, [this] {
+            dialogos_.mostrarAguarde();
+            QCoreApplication::processEvents();
+        });
+    switch (resultado) {
+    case ResultadoCopia::semPenDrive:
+        dialogos_.aviso(QString::fromUtf8(textoSemPenDrive));
+        break;
+    case ResultadoCopia::copiado:
+        dialogos_.aviso(QString::fromUtf8(textoTrabalhoCopiado));
+        break;
+    case ResultadoCopia::falha:
+        dialogos_.aviso(QString::fromUtf8(textoFalhaPenDrive));
+        break;
+    }
+    pnSavar->setEnabled(true);
+}
+
+void TfmVisualizarTrabalho::pnVoltarClick() {
+    ttDesenhaTudoView->stop();
+    pnSavar->hide();
+    fecharForm();
+}
+
+} // namespace aerolavra

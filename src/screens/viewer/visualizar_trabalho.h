@@ -1,0 +1,81 @@
+#pragma once
+// The job viewer: a finished or interrupted job on the ground, its whole track with the sprayed
+// swaths fitted into a square map, with the overspray, the grid, the path and the blending to
+// play with, and "Copiar", which takes the job's picture page and track file to the pen-drive.
+// Its state lives in TEstadoVisualizacao; the loaded track in the job locator.
+
+#include <QImage>
+#include <QLabel>
+#include <QTimer>
+
+#include "map/gl/painel_mapa.h"
+#include "platform/dialogos.h"
+#include "platform/localizar_trabalho.h"
+#include "records/dm_tabelas.h"
+#include "screens/base/tela_padrao.h"
+#include "screens/viewer/estado_visualizacao.h"
+
+namespace aerolavra {
+
+class TfmVisualizarTrabalho : public TfmTelaPadrao {
+    Q_OBJECT
+
+public:
+    static constexpr int intervaloDesenho = 200; // ms
+
+    TfmVisualizarTrabalho(TdmTabelas& dm, TLocalizarTrabalho& localizar, TDialogos& dialogos, QWidget* pai = nullptr);
+
+    // Loads the job's track (the wait screen meanwhile) and shows the viewer modally; "Copiar" only
+    // when `permitirSalvar`. The shared job list stands on the job. A missing file is told and
+    // shows nothing.
+    void lerArquivoVisualizar(const QString& idTrabalho, bool permitirSalvar);
+
+    // The map's window: the larger side of the sprayed extent (100 m when there is none) and five
+    // swath widths, centred on the extent.
+    void GLInit();
+    // The map as drawn now, from the panel's own framebuffer: nothing above the viewer shows in it.
+    QImage imagemMapa();
+
+    // One tick of the redraw timer: the overspray step, its label and a new frame.
+    void ttDesenhaTudoViewTimer();
+    void pnSavarClick();
+    void pnVoltarClick();
+
+    TEstadoVisualizacao& estado() { return estado_; }
+
+    TPainelMapa* const pnMapa;
+    QLabel* const imgLogo;
+    QLabel* const lblLarguraFaixa;
+    TPainel* const grpOverSpray;
+    QLabel* const lblValorOverSpray;
+    TPainel* const Panel2;
+    TPainel* const pnOverSprayMais;
+    TPainel* const grpGrade;
+    TPainel* const pnGrade0;
+    TPainel* const pnGrade50;
+    TPainel* const pnGrade100;
+    TPainel* const pnGrade150;
+    TPainel* const pnGrade200;
+    TPainel* const pnGrade250;
+    TPainel* const pnPercurso;
+    TPainel* const pnAreaOpaca;
+    TPainel* const pnSavar;
+    TPainel* const pnVoltar;
+    QTimer* const ttDesenhaTudoView;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void pnGrade0Click(TPainel* painel);
+    int configuracao(const char* coluna, int padrao) const;
+
+    TdmTabelas& dm_;
+    TLocalizarTrabalho& localizar_;
+    TDialogos& dialogos_;
+    TEstadoVisualizacao estado_;
+};
+
+} // namespace aerolavra
