@@ -448,7 +448,10 @@ void TfmTrabalho::desenharTudo() {
     prepararMapaTrabalho(entradaQuadro(), visao, plano_);
     distanciaAplicada = plano_.distanciaAplicada;
     mostrarArea();
-    pnMapa->repaint();
+    // Without a GL context the failure is told once, and the totals still follow the flight.
+    if (pnMapa->verificarContexto()) {
+        pnMapa->repaint();
+    }
 }
 
 void TfmTrabalho::imgZoomInClick() {
