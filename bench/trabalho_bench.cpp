@@ -23,6 +23,7 @@
 #include <string>
 
 #include "map/gl/contexto_gl.h"
+#include "relator.h"
 #include "screens/job/quadro_trabalho.h"
 #include "voo_demo.h"
 
@@ -64,8 +65,8 @@ const Trabalho& trabalho(std::size_t fixos) {
 
 enum class Vista { inteira, seguindo };
 
-void quadro(benchmark::State& estado, Vista vista, ModoDesenho modo) {
-    const Trabalho& trilha = trabalho(static_cast<std::size_t>(estado.range(0)));
+void quadro(benchmark::State& estado, Vista vista, ModoDesenho modo, std::size_t fixos) {
+    const Trabalho& trilha = trabalho(fixos);
     TContextoMapa contexto;
     if (!contexto.inicializar(lado, lado, {-lado / 2.0, lado / 2.0, -lado / 2.0, lado / 2.0}, {})) {
         estado.SkipWithError("sem contexto GL");
@@ -125,41 +126,26 @@ void plano(benchmark::State& estado) {
     }
 }
 
-// Keeps the medians for the summary printed at the end.
-class Relator : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") {
-                medianas[run.run_name.function_name + "/" + run.run_name.args] = {
-                    run.GetAdjustedRealTime(), run.counters.count("cpu_ms") ? run.counters.at("cpu_ms").value : 0};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    struct Mediana {
-        double ms = 0;
-        double cpuMs = 0;
-    };
-    std::map<std::string, Mediana> medianas;
-};
-
 } // namespace
 
 BENCHMARK(plano)->Arg(100000)->Arg(180000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(quadro, inteiro_lote, Vista::inteira, ModoDesenho::lote)
-    ->Arg(100000)
-    ->Arg(180000)
+// The job's size is part of each name, for the summary.
+BENCHMARK_CAPTURE(quadro, inteiro_lote_100000, Vista::inteira, ModoDesenho::lote, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7);
-BENCHMARK_CAPTURE(quadro, inteiro_imediato, Vista::inteira, ModoDesenho::imediato)
-    ->Arg(100000)
-    ->Arg(180000)
+BENCHMARK_CAPTURE(quadro, inteiro_imediato_100000, Vista::inteira, ModoDesenho::imediato, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3);
-BENCHMARK_CAPTURE(quadro, seguindo_lote, Vista::seguindo, ModoDesenho::lote)
-    ->Arg(100000)
-    ->Arg(180000)
+BENCHMARK_CAPTURE(quadro, seguindo_lote_100000, Vista::seguindo, ModoDesenho::lote, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7);
+BENCHMARK_CAPTURE(quadro, inteiro_lote_180000, Vista::inteira, ModoDesenho::lote, 180000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7);
+BENCHMARK_CAPTURE(quadro, inteiro_imediato_180000, Vista::inteira, ModoDesenho::imediato, 180000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
+BENCHMARK_CAPTURE(quadro, seguindo_lote_180000, Vista::seguindo, ModoDesenho::lote, 180000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7);
 
@@ -170,25 +156,22 @@ int main(int argc, char** argv) {
     }
     QGuiApplication aplicacao(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Relator relator;
+    bench::RelatorMedianas relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     benchmark::Shutdown();
-    for (const char* fixos : {"100000", "180000"}) {
-        const auto achar = [&](const char* nome) -> const Relator::Mediana* {
-            const auto i = relator.medianas.find(std::string("quadro/") + nome + "/" + fixos);
-            return i == relator.medianas.end() ? nullptr : &i->second;
-        };
-        const auto* lote = achar("inteiro_lote");
-        const auto* imediato = achar("inteiro_imediato");
-        const auto* seguindo = achar("seguindo_lote");
-        if (lote != nullptr && imediato != nullptr) {
+    for (const std::string fixos : {"100000", "180000"}) {
+        const std::string lote = "quadro/inteiro_lote_" + fixos;
+        const std::string imediato = "quadro/inteiro_imediato_" + fixos;
+        const std::string seguindo = "quadro/seguindo_lote_" + fixos;
+        if (relator.mediana(lote) > 0 && relator.mediana(imediato) > 0) {
             std::printf("%s fixos, trabalho inteiro: mediana em lote %.1f ms (%.1f ms de processador), imediato "
                         "%.1f ms (%.1f), %.1f vezes mais rápido\n",
-                        fixos, lote->ms, lote->cpuMs, imediato->ms, imediato->cpuMs, imediato->ms / lote->ms);
+                        fixos.c_str(), relator.mediana(lote), relator.cpu(lote), relator.mediana(imediato),
+                        relator.cpu(imediato), relator.mediana(imediato) / relator.mediana(lote));
         }
-        if (seguindo != nullptr) {
-            std::printf("%s fixos, seguindo o avião no zoom 1: mediana %.1f ms (%.1f ms de processador)\n", fixos,
-                        seguindo->ms, seguindo->cpuMs);
+        if (relator.mediana(seguindo) > 0) {
+            std::printf("%s fixos, seguindo o avião no zoom 1: mediana %.1f ms (%.1f ms de processador)\n",
+                        fixos.c_str(), relator.mediana(seguindo), relator.cpu(seguindo));
         }
     }
     return 0;
