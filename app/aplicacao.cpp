@@ -23,6 +23,7 @@
 #include "screens/browser/tipo_busca.h"
 #include "screens/forms/cadastros.h"
 #include "screens/gps/recepcao_gps.h"
+#include "screens/job/trabalho.h"
 #include "screens/menu/desligar.h"
 #include "screens/menu/menu.h"
 #include "screens/settings/configuracao.h"
@@ -106,7 +107,8 @@ TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
 
     fmMenu_ = new TfmMenu(dm, *estadoGravacao_, *estadoTelas_, *ligacaoGPS_, *dialogos_, *this,
                           localizarTrabalho_->qrListaTrabalhos, principal);
-    // TfmTrabalho (src/screens/job): made here.
+    fmTrabalho_ =
+        new TfmTrabalho(dm, *estadoGravacao_, *leituraGPS_, *ligacaoGPS_, *dialogos_, *estadoTelas_, *this, principal);
     fmInstalacao_ = new TfmInstalacao(dm, *ligacaoGPS_, *dialogos_, *this, principal);
     fmRecepcaoGPS_ = new TfmRecepcaoGPS(dm, *leituraGPS_, *ligacaoGPS_, principal);
     fmNovoPasso1_ = new TfmNovoPasso1(dm, *estadoTelas_, *estadoGravacao_, *dialogos_, *this, principal);
@@ -269,9 +271,8 @@ void TAplicacao::indisponivel(const QString& funcao) {
 // Moves between screens. A screen not yet in this build answers with the notice of indisponivel;
 // each is wired here, in one place, once its screen has landed.
 
-void TAplicacao::abrirTrabalho(const TAberturaTrabalho&) {
-    // TfmTrabalho: set the job screen up from `abertura` and show it.
-    indisponivel(QStringLiteral("Trabalho"));
+void TAplicacao::abrirTrabalho(const TAberturaTrabalho& abertura) {
+    fmTrabalho_->abrir(abertura);
 }
 
 void TAplicacao::mostrarRecepcaoGPS() {

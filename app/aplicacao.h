@@ -47,6 +47,7 @@ class TfmTipoBusca;
 class TfmVisualizarTrabalho;
 class TfmRecepcaoGPS;
 class TfmTeclado;
+class TfmTrabalho;
 class TfmTelaPadrao;
 
 using Relogio = std::chrono::steady_clock;
@@ -144,6 +145,7 @@ private:
     TfmMensagemAviso* fmMensagemAviso_ = nullptr;
     TfmTeclado* fmTeclado_ = nullptr;
     TfmMenu* fmMenu_ = nullptr;
+    TfmTrabalho* fmTrabalho_ = nullptr;
     TfmInstalacao* fmInstalacao_ = nullptr;
     TfmRecepcaoGPS* fmRecepcaoGPS_ = nullptr;
     TfmNovoPasso1* fmNovoPasso1_ = nullptr;

@@ -1,6 +1,9 @@
-// aerolavra-telas PASTA: draws every screen in a typical state, on the offscreen platform, to
-// PASTA/<screen>.png, and prints each file with its size in pixels. A new screen joins by one
-// row of the table below: its file name and how to make it ready for the picture.
+// aerolavra-telas PASTA: draws every screen in a typical state to PASTA/<screen>.png, and prints
+// each file with its size in pixels. A new screen joins by one row of the table below: its file
+// name, how to make it ready for the picture, and whether it cannot be drawn without GL. Screens
+// are drawn on the display when there is one (xvfb-run on a machine without), otherwise on Qt's
+// offscreen platform, which has no GL: the job screen's pictures are then left out, and the tool
+// says so.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,7 @@
 #include <QPixmap>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -31,6 +35,7 @@
 #include "screens/browser/tipo_busca.h"
 #include "screens/forms/cadastros.h"
 #include "screens/gps/recepcao_gps.h"
+#include "screens/job/trabalho.h"
 #include "screens/menu/desligar.h"
 #include "screens/menu/menu.h"
 #include "screens/settings/configuracao.h"
@@ -39,7 +44,9 @@
 #include "screens/transfer/gerenciador.h"
 #include "screens/viewer/visualizar_trabalho.h"
 #include "screens/wizard/novo_passo1.h"
+#include "util/cp1252.h"
 #include "util/sistema.h"
+#include "voo_demo.h"
 
 namespace {
 
@@ -48,6 +55,7 @@ using namespace aerolavra;
 struct Tela {
     const char* nome;
     std::function<std::unique_ptr<QWidget>()> criar;
+    bool gl = false; // nothing to show without its GL map
 };
 
 // Nothing in the pictures asks the operator anything.
@@ -186,6 +194,94 @@ Ajustes& ajustes() {
         contextoAjustes = std::make_unique<Ajustes>(recepcao());
     }
     return *contextoAjustes;
+}
+
+// The job screen over the demonstration job in a fresh base folder, the first demonstration
+// flight played into it through the screen's own playback and the reading loop, ticked as fast
+// as they take the lines, until the aircraft is half-way down a pass in the middle of the field.
+// One fix in four is stored, as the settings offer.
+struct VooTrabalho : DialogosMudos {
+    static constexpr double parteDoVoo = 0.4;
+    static constexpr int fixosNaPassada = 15; // stored, sprayed in a row: some 600 m into a pass
+
+    QTemporaryDir base;
+    TdmTabelas dm;
+    TEstadoGravacao estado;
+    TFonteLeituraBanco fonte{dm};
+    TLeituraGPS leitura{estado, fonte};
+    TEstadoTelas telas;
+    TNavegacaoNula navegacao;
+    std::unique_ptr<TLigacaoGPS> ligacao;
+    std::unique_ptr<TfmTrabalho> tela;
+
+    // Completion asks first.
+    int confirmar(const QString&) override { return confirmado; }
+
+    VooTrabalho() {
+        qputenv("AEROLAVRA_HOME", base.path().toLocal8Bit());
+        dm.iniciar(base.path());
+        const CabecalhoTrabalho c = demo::cabecalhoVoo();
+        const auto texto = [](const std::string& cp1252) { return QString::fromStdString(cp1252ParaUtf8(cp1252)); };
+        dm.inserirAviao(texto(c.aviao), texto(c.prefixo));
+        dm.inserirPiloto(texto(c.piloto), texto(c.dac));
+        dm.obterIdArea(texto(c.cliente), texto(c.area));
+        QSqlQuery sql(dm.adoConexao());
+        sql.exec(QStringLiteral("UPDATE Hardware SET PortaGPS = 6, LivreNumero2 = 4"));
+        sql.prepare(QStringLiteral("INSERT INTO Trabalho (IdTrabalho, IdArea, IdAviao, IdPiloto, Produto, IdTipoVasao, "
+                                   "Vasao, LarguraFaixa) VALUES (1, 1, 1, 1, :produto, 1, 30, :largura)"));
+        sql.bindValue(QStringLiteral(":produto"), texto(c.produto));
+        sql.bindValue(QStringLiteral(":largura"), demo::larguraFaixaVoo);
+        sql.exec();
+        sql.exec(QStringLiteral("INSERT INTO FaseTrabalho (IdFaseTrabalho, IdTrabalho, IdPiloto, Idaviao, Data, "
+                                "LarguraFaixa) VALUES (1, 1, 1, 1, '2025-03-14 00:00:00', 18)"));
+        dm.abrirTabelas();
+        dm.tbTrabalho.localizar(QStringLiteral("IdTrabalho"), 1);
+        dm.tbFaseTrabalho.localizar(QStringLiteral("IdFaseTrabalho"), 1);
+        garantirPasta(pastaTrabalhos());
+        const std::string arquivo = caminhoArquivoDemonstracao(1);
+        demo::gravarArquivoVoo(1, arquivo);
+
+        ligacao = std::make_unique<TLigacaoGPS>(dm, leitura, *this, base.path());
+        tela = std::make_unique<TfmTrabalho>(dm, estado, leitura, *ligacao, *this, telas, navegacao);
+        TAberturaTrabalho abertura;
+        abertura.cliente = texto(c.cliente);
+        abertura.area = texto(c.area);
+        abertura.larguraFaixa = QStringLiteral("18");
+        abertura.overSpray = 10;
+        abertura.idTrabalho = 1;
+        tela->definirAbertura(abertura);
+        tela->show();
+        QApplication::processEvents(); // playback starts once the screen is up
+        // Past that part of the flight, on until the last stored fixes were all sprayed.
+        const auto inicio = static_cast<std::uint64_t>(parteDoVoo * static_cast<double>(demo::registrosVoo(1).size()));
+        const auto noMeioDaPassada = [&] {
+            const TLeitura& l = estado.leituras;
+            return tela->linhasEntregues() > inicio && l.size() > fixosNaPassada &&
+                   std::all_of(l.end() - fixosNaPassada, l.end(), [](const auto& m) { return !m->sprayFechado(); });
+        };
+        while (!noMeioDaPassada() && tela->ttSimulaGPS.isActive()) {
+            tela->ttSimulaGPSTimer();
+        }
+        tela->desenharTudo();
+    }
+};
+
+std::unique_ptr<VooTrabalho> contextoVoo;
+
+// Flown once, on first use, for both pictures.
+VooTrabalho& voo() {
+    if (!contextoVoo) {
+        contextoVoo = std::make_unique<VooTrabalho>();
+    }
+    return *contextoVoo;
+}
+
+// The screen as it looks now, kept in a picture: the screen itself stays with its flight.
+std::unique_ptr<QWidget> retrato(QWidget& tela) {
+    auto imagem = std::make_unique<QLabel>();
+    imagem->setPixmap(tela.grab());
+    imagem->setFixedSize(tela.size());
+    return imagem;
 }
 
 // What the viewer and the browser stand on: a base folder with a few jobs of three clients, the
@@ -474,6 +570,15 @@ const Tela telas[] = {
     {"TfmSelecionarTrabalho-area", [] { return navegadorNoPasso(2); }},
     {"TfmSelecionarTrabalho-data", [] { return navegadorNoPasso(3); }},
     {"TfmSelecionarTrabalho-trabalho", [] { return navegadorNoPasso(4); }},
+    {"TfmTrabalho", [] { return retrato(*voo().tela); }, true},
+    // After "Concluir Trabalho": the last frame, the whole job on the enlarged map, as the screen
+    // showed it when it closed.
+    {"TfmTrabalho-concluido",
+     [] {
+         voo().tela->pnConcluirTrabalhoClick();
+         return retrato(*voo().tela);
+     },
+     true},
 };
 
 } // namespace
@@ -485,10 +590,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     }
     QApplication aplicacao(argc, argv);
+    const bool comGL = QGuiApplication::platformName() != QLatin1String("offscreen");
     const QStringList argumentos = QApplication::arguments();
     if (argumentos.size() != 2 || argumentos[1].startsWith(QLatin1Char('-'))) {
         std::fputs("uso: aerolavra-telas PASTA\n"
-                   "Desenha cada tela em PASTA/<tela>.png e mostra cada arquivo com seu tamanho.\n",
+                   "Desenha cada tela em PASTA/<tela>.png e mostra cada arquivo com seu tamanho.\n"
+                   "A tela de trabalho desenha com OpenGL e precisa de um servidor gr\u00e1fico:\n"
+                   "sem DISPLAY fica de fora (rode sob xvfb-run -a).\n",
                    argumentos.size() == 2 && argumentos[1] == QLatin1String("--help") ? stdout : stderr);
         return argumentos.size() == 2 && argumentos[1] == QLatin1String("--help") ? 0 : 2;
     }
@@ -500,6 +608,13 @@ int main(int argc, char** argv) {
     }
     int falhas = 0;
     for (const Tela& tela : telas) {
+        if (tela.gl && !comGL) {
+            std::fprintf(stderr,
+                         "aerolavra-telas: %s deixada de fora: o mapa desenha com OpenGL, que precisa de um "
+                         "servidor gr\u00e1fico (rode sob xvfb-run -a)\n",
+                         tela.nome);
+            continue;
+        }
         std::unique_ptr<QWidget> janela = tela.criar();
         janela->show();
         QApplication::processEvents();
@@ -512,6 +627,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s %dx%d\n", qPrintable(arquivo), imagem.width(), imagem.height());
     }
+    contextoVoo.reset();
     contextoAjustes.reset();
     contextoRecepcao.reset();
     contextoTransferencia.reset();

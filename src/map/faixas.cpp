@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "map/geometria.h"
+#include "map/vista.h"
 
 namespace aerolavra {
 
@@ -69,42 +70,53 @@ double decidirSegmentosTrabalho(const TListaMantida& mantidas, double largura, b
 }
 
 ResultadoAoVivo decidirSegmentosAoVivo(const TListaMantida& mantidas, const ParametrosAoVivo& parametros,
-                                       TListaSegmentos& segmentos) {
+                                       TListaSegmentos& segmentos, const TCorteVista* corte) {
     segmentos.clear();
     ResultadoAoVivo resultado;
     const double aumentada = larguraAumentada(parametros.largura, parametros.overspray);
     const long long n = static_cast<long long>(mantidas.size());
     for (long long k = 0; k + 1 < n; ++k) {
         const TGGA& fixo = *mantidas[k];
-        const double d = calcularDistancia(fixo.ponto(), mantidas[k + 1]->ponto());
-        const double rumo = calcularRumo(fixo.ponto(), mantidas[k + 1]->ponto());
-        resultado.rumo = rumo; // every pair, drawn or not, turns the heading
+        const TGGA& proximo = *mantidas[k + 1];
+        const double d = calcularDistancia(fixo.ponto(), proximo.ponto());
         if (d <= distanciaMinimaAoVivo || d >= distanciaSalto) {
             continue;
         }
         const long long j = k + parametros.atraso;
         const bool fechado = (j > 0 && j < n - 2 ? *mantidas[j] : fixo).sprayFechado();
         const bool atual = fixo.idTrabalho() == parametros.trabalhoAtual;
-        SegmentoFaixa s = segmento(mantidas, static_cast<std::size_t>(k), d, rumo);
+        EstiloSegmento estilo = EstiloSegmento::percurso;
+        double largura = 0;
         if (fechado) {
-            if (parametros.percurso && atual) {
-                segmentos.push_back(s);
+            if (!parametros.percurso || !atual) {
+                continue;
             }
+        } else if (atual) {
+            resultado.distanciaPulverizada += d;
+            estilo = parametros.borda ? EstiloSegmento::verdeBorda : EstiloSegmento::verde;
+            largura = aumentada;
+        } else if (parametros.borda) {
+            estilo = EstiloSegmento::amareloBorda;
+            largura = parametros.largura; // the other job's swaths keep the plain width here
+        } else {
+            estilo = EstiloSegmento::cor;
+            largura = aumentada;
+        }
+        if (corte != nullptr && !corte->alcanca(fixo.ponto(), proximo.ponto(), largura)) {
             continue;
         }
-        if (atual) {
-            resultado.distanciaPulverizada += d;
-            s.estilo = parametros.borda ? EstiloSegmento::verdeBorda : EstiloSegmento::verde;
-            s.largura = aumentada;
-        } else if (parametros.borda) {
-            s.estilo = EstiloSegmento::amareloBorda;
-            s.largura = parametros.largura; // the other job's swaths keep the plain width here
-        } else {
-            s.estilo = EstiloSegmento::cor;
+        SegmentoFaixa s =
+            segmento(mantidas, static_cast<std::size_t>(k), d, calcularRumo(fixo.ponto(), proximo.ponto()));
+        s.estilo = estilo;
+        s.largura = largura;
+        if (estilo == EstiloSegmento::cor) {
             s.cor = corAmarela;
-            s.largura = aumentada;
         }
         segmentos.push_back(s);
+    }
+    // Every pair, drawn or not, turns the heading: after the loop it is the last pair's.
+    if (n >= 2) {
+        resultado.rumo = calcularRumo(mantidas[n - 2]->ponto(), mantidas[n - 1]->ponto());
     }
     return resultado;
 }

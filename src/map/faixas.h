@@ -68,10 +68,14 @@ struct ResultadoAoVivo {
     std::optional<double> rumo;      // bearing of the last pair; nothing when there is no pair
 };
 
+struct TCorteVista;
+
 // Live loop. Segments of 2 m or less, or of 200 m and more, are skipped. The spray state of
 // segment k is that of kept fix k + atraso when that index lies strictly between 0 and n - 2,
 // otherwise fix k's own; whether the segment belongs to the current job is always decided by fix k.
+// With `corte`, a segment that cannot reach that view still counts for the distance and the
+// heading but is left out of `segmentos`.
 ResultadoAoVivo decidirSegmentosAoVivo(const TListaMantida& mantidas, const ParametrosAoVivo& parametros,
-                                       TListaSegmentos& segmentos);
+                                       TListaSegmentos& segmentos, const TCorteVista* corte = nullptr);
 
 } // namespace aerolavra

@@ -1,4 +1,5 @@
 // aerolavra-telas: every screen drawn at its own size, each file printed with its size.
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 
@@ -44,10 +45,18 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         {"TfmSelecionarTrabalho-area", {773, 424}},
         {"TfmSelecionarTrabalho-data", {773, 424}},
         {"TfmSelecionarTrabalho-trabalho", {773, 424}},
+        {"TfmTrabalho", {800, 601}},
+        {"TfmTrabalho-concluido", {800, 601}, qRgb(0, 255, 0)}, // no title: the whole job in green
     };
     teste::PastaTemporaria pasta;
     const QString destino = QString::fromStdString((pasta / "telas").string()); // made by the tool
     QProcess ferramenta;
+    // On the display the tests run on (xvfb-run): the job screen's map needs GL.
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
+        << "the job screen's pictures need a display: run under xvfb-run -a";
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ferramenta.setProcessEnvironment(ambiente);
     ferramenta.start(QStringLiteral(AEROLAVRA_TELAS), {destino});
     ASSERT_TRUE(ferramenta.waitForFinished(60000));
     ASSERT_EQ(ferramenta.exitStatus(), QProcess::NormalExit);
@@ -72,6 +81,24 @@ TEST(AerolavraTelas, drawsEveryScreenAtItsSize) {
         EXPECT_GT(cores.size(), 3u) << caso.tela;
     }
     EXPECT_EQ(linhas, esperadas);
+}
+
+TEST(AerolavraTelas, withoutADisplayLeavesOutTheScreensWithAMapAndSaysSo) {
+    teste::PastaTemporaria pasta;
+    const QString destino = QString::fromStdString(pasta.caminho().string());
+    QProcess ferramenta;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    ferramenta.setProcessEnvironment(ambiente);
+    ferramenta.start(QStringLiteral(AEROLAVRA_TELAS), {destino});
+    ASSERT_TRUE(ferramenta.waitForFinished(60000));
+    EXPECT_EQ(ferramenta.exitCode(), 0);
+    const QString erro = QString::fromUtf8(ferramenta.readAllStandardError());
+    EXPECT_TRUE(erro.contains(QString::fromUtf8("TfmTrabalho deixada de fora: o mapa desenha com OpenGL")))
+        << erro.toStdString();
+    EXPECT_TRUE(QFile::exists(destino + QStringLiteral("/TfmRecepcaoGPS.png")));
+    EXPECT_FALSE(QFile::exists(destino + QStringLiteral("/TfmTrabalho.png")));
 }
 
 TEST(AerolavraTelas, withoutAFolderSaysHowToUseIt) {

@@ -74,6 +74,14 @@ void desenharGradeLote(float espacamento, float escala, std::vector<VerticeLote>
 
 } // namespace
 
+void desenharGradeQuadro(float espacamento, float escala, ModoDesenho modo) {
+    if (modo == ModoDesenho::lote) {
+        desenharGradeLote(espacamento, escala, memoria().grade);
+    } else {
+        desenharGradePadrao(espacamento, escala);
+    }
+}
+
 void desenharSegmentosImediato(const TListaSegmentos& segmentos) {
     for (const SegmentoFaixa& s : segmentos) {
         if (s.estilo == EstiloSegmento::percurso) {
@@ -155,11 +163,7 @@ double desenharFaixas(const TLeitura& leituras, const ParametrosTrabalho& p, Mod
     MemoriaQuadro& m = memoria();
     const double aumentada = larguraAumentada(p.largura, p.overspray);
     montarListaMantida(leituras, passoLeituras(p.taxaAtualizacao), std::nullopt, m.mantidas);
-    if (modo == ModoDesenho::lote) {
-        desenharGradeLote(p.espacamentoGrade, p.escalaGrade, m.grade);
-    } else {
-        desenharGradePadrao(p.espacamentoGrade, p.escalaGrade);
-    }
+    desenharGradeQuadro(p.espacamentoGrade, p.escalaGrade, modo);
     // The centre of the sprayed extent goes to the centre of the view (as GL holds it, in single
     // precision: both ways of drawing place the track from the same value).
     const auto centroX = static_cast<float>((p.extensao.xMin + p.extensao.xMax) / 2);

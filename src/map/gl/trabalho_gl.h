@@ -29,6 +29,10 @@ double desenharTrabalho(const TLeitura& leituras, bool semiTransparente, const P
 double desenharFaixas(const TLeitura& leituras, const ParametrosTrabalho& parametros,
                       ModoDesenho modo = ModoDesenho::lote);
 
+// The light grey grid of a frame, under the caller's model-view: batched, with only the lines
+// that can reach the view (as desenharFaixas draws it), or one line at a time.
+void desenharGradeQuadro(float espacamento, float escala, ModoDesenho modo = ModoDesenho::lote);
+
 // Each segment with the drawing routines, rectangles translated to their first fix and rotated
 // by -rumo, under the caller's model-view.
 void desenharSegmentosImediato(const TListaSegmentos& segmentos);
