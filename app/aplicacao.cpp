@@ -79,8 +79,7 @@ bool TAplicacaoQt::notify(QObject* destino, QEvent* evento) {
 
 TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
     : pastaBase_(std::move(pastaBase)), inicioProcesso_(inicioProcesso) {
-    // Every object is made here, before anything is shown, and lives until the program ends. The
-    // screens not yet in this build each have their place below, in the order they are made.
+    // Every object is made here, before anything is shown, and lives until the program ends.
     fmPrincipal_ = std::make_unique<TfmPrincipal>([this] { iniciar(); }, [this] { sair(0); });
     QWidget* const principal = fmPrincipal_.get();
 
@@ -263,13 +262,8 @@ void TAplicacao::medirPrimeiroQuadro() {
     fmMenu_->installEventFilter(observador);
 }
 
-void TAplicacao::indisponivel(const QString& funcao) {
-    dialogos_->aviso(QStringLiteral("A fun\u00e7\u00e3o \"") + funcao +
-                     QStringLiteral("\" ainda n\u00e3o est\u00e1 dispon\u00edvel."));
-}
-
-// Moves between screens. A screen not yet in this build answers with the notice of indisponivel;
-// each is wired here, in one place, once its screen has landed.
+// Moves between screens of different groups: each shows its screen modally and returns when it
+// closes.
 
 void TAplicacao::abrirTrabalho(const TAberturaTrabalho& abertura) {
     fmTrabalho_->abrir(abertura);

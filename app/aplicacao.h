@@ -116,8 +116,6 @@ private:
     void iniciar();
     bool abrirBanco();
     void fecharPrograma();
-    // The notice for a function whose screen this build does not have yet.
-    void indisponivel(const QString& funcao);
     void medirPrimeiroQuadro();
 
     QString pastaBase_;
