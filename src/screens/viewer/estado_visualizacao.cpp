@@ -12,7 +12,15 @@ QString real(double valor) {
     return QString::fromStdString(realParaTexto(valor));
 }
 
+QString decimal(double valor, int casas) {
+    return QString::fromStdString(formatarReal(valor, casas));
+}
+
 } // namespace
+
+TEstadoVisualizacao::~TEstadoVisualizacao() {
+    esquecerArea(); // the worker reads a track this object does not own
+}
 
 void TEstadoVisualizacao::mostrar(const TTrabalhoLista& trabalho, int grade, int taxaAtualizacao) {
     trabalho_ = trabalho;
@@ -21,6 +29,7 @@ void TEstadoVisualizacao::mostrar(const TTrabalhoLista& trabalho, int grade, int
     taxaAtualizacao_ = taxaAtualizacao;
     pressionado_ = false;
     distanciaPulverizada = 0;
+    esquecerArea(); // another job, or the same with another width
 }
 
 void TEstadoVisualizacao::pressionar(int passoBotao) {
@@ -61,8 +70,73 @@ QString TEstadoVisualizacao::textoOverSpray() const {
 }
 
 QString TEstadoVisualizacao::textoArea() const {
-    return QString::fromStdString(formatarReal(distanciaPulverizada * trabalho_.larguraFaixa / 10000.0, 2)) +
-           QStringLiteral(" ha");
+    return decimal(distanciaPulverizada * trabalho_.larguraFaixa / 10000.0, 2) + QStringLiteral(" ha");
+}
+
+QString TEstadoVisualizacao::textoAreaPainel() const {
+    return QStringLiteral("Área do painel: ") + textoArea();
+}
+
+QString TEstadoVisualizacao::semFigura() const {
+    return leituras_ == nullptr ? QStringLiteral("—") : QStringLiteral("calculando…");
+}
+
+QString TEstadoVisualizacao::textoAreaReal() const {
+    const ResultadoArea* area = areaReal();
+    return QStringLiteral("Área real: ") +
+           (area != nullptr ? decimal(area->hectaresPulverizados, 2) + QStringLiteral(" ha") : semFigura());
+}
+
+QString TEstadoVisualizacao::textoSobreposicao() const {
+    const ResultadoArea* area = areaReal();
+    return QStringLiteral("Sobreposição: ") +
+           (area != nullptr ? decimal(area->hectaresSobreposicao, 2) + QStringLiteral(" ha (") +
+                                  decimal(area->percentualSobreposicao, 1) + QStringLiteral(" %)")
+                            : semFigura());
+}
+
+void TEstadoVisualizacao::esquecerArea() {
+    if (calculo_.valid()) {
+        calculo_.wait();
+        calculo_ = {};
+    }
+    areas_.clear();
+}
+
+void TEstadoVisualizacao::definirTrilha(const TLeitura* leituras) {
+    esquecerArea();
+    leituras_ = leituras;
+}
+
+void TEstadoVisualizacao::colherArea(std::chrono::milliseconds espera) {
+    if (calculo_.valid() && calculo_.wait_for(espera) == std::future_status::ready) {
+        areas_[oversprayCalculo_] = calculo_.get();
+    }
+}
+
+void TEstadoVisualizacao::atualizarArea(std::chrono::milliseconds espera) {
+    colherArea(std::chrono::milliseconds(0));
+    if (leituras_ != nullptr && !calculo_.valid() && !areas_.contains(overSpray_)) {
+        oversprayCalculo_ = overSpray_;
+        // The track is only read, and stays loaded until definirTrilha lets it go.
+        calculo_ = std::async(std::launch::async, [leituras = leituras_,
+                                                   parametros = ParametrosArea{trabalho_.larguraFaixa, overSpray_, 1}] {
+            return calcularAreaReal(*leituras, parametros);
+        });
+    }
+    colherArea(espera);
+}
+
+void TEstadoVisualizacao::aguardarArea() {
+    if (calculo_.valid()) {
+        calculo_.wait();
+    }
+    colherArea(std::chrono::milliseconds(0));
+}
+
+const ResultadoArea* TEstadoVisualizacao::areaReal() const {
+    const auto area = areas_.find(overSpray_);
+    return leituras_ != nullptr && area != areas_.end() ? &area->second : nullptr;
 }
 
 ParametrosTrabalho TEstadoVisualizacao::parametros(const TExtensao& extensao) const {

@@ -1,12 +1,19 @@
 #include "screens/viewer/visualizar_trabalho.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <exception>
+
 #include "map/gl/trabalho_gl.h"
 #include "platform/copia_trabalho.h"
+#include "platform/sistema_qt.h"
+#include "report/relatorio.h"
+#include "util/sistema.h"
 
 namespace aerolavra {
 
@@ -15,10 +22,14 @@ namespace {
 constexpr int colunaDireita = 608;
 constexpr int larguraDireita = 189;
 
-// The six grid choices, two to a row.
+// The six grid choices, three to a row.
 QRect lugarGrade(int i) {
-    return {7 + (i % 2) * 86, 40 + (i / 2) * 43, 83, 39};
+    return {7 + (i % 3) * 59, 40 + (i / 3) * 43, 56, 39};
 }
+
+// The areas' box: one line for each figure, two for the overlap, which is longer than the column.
+constexpr int topoAreas = 362;
+constexpr int alturaLinhaArea = 19;
 
 QPixmap logo(const QSize& tamanho) {
     QPixmap imagem(tamanho);
@@ -41,7 +52,7 @@ TfmVisualizarTrabalho::TfmVisualizarTrabalho(TdmTabelas& dm, TLocalizarTrabalho&
       pnOverSprayMais(
           criarBotao(grpOverSpray, QStringLiteral("pnOverSprayMais"), QStringLiteral("+"), {}, QRect(136, 43, 40, 40))),
       grpGrade(criarGrupo(this, QStringLiteral("grpGrade"), QStringLiteral("Grid em metros"),
-                          QRect(colunaDireita, 142, larguraDireita, 172))),
+                          QRect(colunaDireita, 140, larguraDireita, 128))),
       pnGrade0(criarOpcao(grpGrade, QStringLiteral("pnGrade0"), QStringLiteral("Sem"), 0, lugarGrade(0))),
       pnGrade50(criarOpcao(grpGrade, QStringLiteral("pnGrade50"), QStringLiteral("50"), 50, lugarGrade(1))),
       pnGrade100(criarOpcao(grpGrade, QStringLiteral("pnGrade100"), QStringLiteral("100"), 100, lugarGrade(2))),
@@ -49,13 +60,17 @@ TfmVisualizarTrabalho::TfmVisualizarTrabalho(TdmTabelas& dm, TLocalizarTrabalho&
       pnGrade200(criarOpcao(grpGrade, QStringLiteral("pnGrade200"), QStringLiteral("200"), 200, lugarGrade(4))),
       pnGrade250(criarOpcao(grpGrade, QStringLiteral("pnGrade250"), QStringLiteral("250"), 250, lugarGrade(5))),
       pnPercurso(criarBotao(this, QStringLiteral("pnPercurso"), TEstadoVisualizacao::legendaPercurso(true), {},
-                            QRect(colunaDireita, 322, larguraDireita, 50))),
+                            QRect(colunaDireita, 274, larguraDireita, 40))),
       pnAreaOpaca(criarBotao(this, QStringLiteral("pnAreaOpaca"), TEstadoVisualizacao::legendaTransparencia(false), {},
-                             QRect(colunaDireita, 378, larguraDireita, 50))),
+                             QRect(colunaDireita, 318, larguraDireita, 40))),
+      pnArea(new TPainel(this, QStringLiteral("pnArea"))), lblAreaPainel(new QLabel(pnArea)),
+      lblAreaReal(new QLabel(pnArea)), lblSobreposicao(new QLabel(pnArea)),
       pnSavar(criarBotao(this, QStringLiteral("pnSavar"), QStringLiteral("        Copiar"),
-                         QStringLiteral(":/icones/copiar.svg"), QRect(colunaDireita, 456, larguraDireita, 65))),
+                         QStringLiteral(":/icones/copiar.svg"), QRect(colunaDireita, 446, larguraDireita, 48))),
+      pnRelatorio(criarBotao(this, QStringLiteral("pnRelatorio"), QStringLiteral("        Relatório"),
+                             QStringLiteral(":/icones/relatorio.svg"), QRect(colunaDireita, 498, larguraDireita, 48))),
       pnVoltar(criarBotao(this, QStringLiteral("pnVoltar"), QStringLiteral("           Voltar"),
-                          QStringLiteral(":/icones/voltar.svg"), QRect(colunaDireita, 532, larguraDireita, 65))),
+                          QStringLiteral(":/icones/voltar.svg"), QRect(colunaDireita, 550, larguraDireita, 48))),
       ttDesenhaTudoView(new QTimer(this)), dm_(dm), localizar_(localizar), dialogos_(dialogos) {
     resize(801, 606);
     pnTitulo->hide(); // the viewer has no title bar
@@ -69,6 +84,7 @@ TfmVisualizarTrabalho::TfmVisualizarTrabalho(TdmTabelas& dm, TLocalizarTrabalho&
     pnMapa->definirDesenho([this] {
         estado_.distanciaPulverizada = desenharTrabalho(localizar_.leiturasVisualizacao, estado_.semiTransparente(),
                                                         estado_.parametros(localizar_.extensaoCarregada));
+        lblAreaPainel->setText(estado_.textoAreaPainel()); // the figure of the frame just drawn
     });
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(100, 170, 400, 260);
@@ -94,6 +110,19 @@ TfmVisualizarTrabalho::TfmVisualizarTrabalho(TdmTabelas& dm, TLocalizarTrabalho&
     for (TPainel* alternavel : {pnPercurso, pnAreaOpaca}) {
         alternavel->setFont(fonteTela(13, true));
     }
+    pnArea->setGeometry(colunaDireita, topoAreas, larguraDireita, 4 * alturaLinhaArea + 4);
+    int linha = 0;
+    for (QLabel* rotulo : {lblAreaPainel, lblAreaReal, lblSobreposicao}) {
+        const int linhas = rotulo == lblSobreposicao ? 2 : 1;
+        rotulo->setFont(fonteTela(12, true));
+        rotulo->setWordWrap(linhas > 1);
+        rotulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        rotulo->setGeometry(5, 3 + linha * alturaLinhaArea, larguraDireita - 10, linhas * alturaLinhaArea);
+        linha += linhas;
+    }
+    lblAreaPainel->setObjectName(QStringLiteral("lblAreaPainel"));
+    lblAreaReal->setObjectName(QStringLiteral("lblAreaReal"));
+    lblSobreposicao->setObjectName(QStringLiteral("lblSobreposicao"));
     // The groups' headings in the narrow column.
     for (TPainel* grupo : {grpOverSpray, grpGrade}) {
         if (auto* cabecalho = grupo->findChild<TPainel*>(grupo->objectName() + QStringLiteral("Cabecalho"))) {
@@ -106,6 +135,7 @@ TfmVisualizarTrabalho::TfmVisualizarTrabalho(TdmTabelas& dm, TLocalizarTrabalho&
     connect(pnPercurso, &TPainel::clicado, this, [this] { pnPercurso->setLegenda(estado_.alternarPercurso()); });
     connect(pnAreaOpaca, &TPainel::clicado, this, [this] { pnAreaOpaca->setLegenda(estado_.alternarTransparencia()); });
     connect(pnSavar, &TPainel::clicado, this, &TfmVisualizarTrabalho::pnSavarClick);
+    connect(pnRelatorio, &TPainel::clicado, this, &TfmVisualizarTrabalho::pnRelatorioClick);
     connect(pnVoltar, &TPainel::clicado, this, &TfmVisualizarTrabalho::pnVoltarClick);
 }
 
@@ -123,6 +153,7 @@ void TfmVisualizarTrabalho::lerArquivoVisualizar(const QString& idTrabalho, bool
     }
     imgLogo->hide();
     pnSavar->setVisible(permitirSalvar);
+    pnRelatorio->setVisible(permitirSalvar);
     GLInit();
     dialogos_.fecharAguarde();
     exec();
@@ -142,6 +173,9 @@ void TfmVisualizarTrabalho::showEvent(QShowEvent* evento) {
                     configuracao("TaxaAtualizacao", 100));
     lblLarguraFaixa->setText(estado_.textoLarguraFaixa());
     lblValorOverSpray->setText(estado_.textoOverSpray());
+    estado_.definirTrilha(&localizar_.leiturasVisualizacao);
+    estado_.atualizarArea(esperaArea);
+    mostrarAreas();
     selecionaPanel(getPanel(QStringLiteral("pnGrade"), estado_.grade()), QStringLiteral("pnGrade"));
     GLInit();
     ttDesenhaTudoView->start();
@@ -150,6 +184,7 @@ void TfmVisualizarTrabalho::showEvent(QShowEvent* evento) {
 void TfmVisualizarTrabalho::hideEvent(QHideEvent* evento) {
     ttDesenhaTudoView->stop();
     estado_.soltar();
+    estado_.definirTrilha(nullptr); // before the track goes: a computation may still read it
     localizar_.liberarVisualizacao();
     TfmTelaPadrao::hideEvent(evento);
 }
@@ -169,7 +204,15 @@ bool TfmVisualizarTrabalho::eventFilter(QObject* objeto, QEvent* evento) {
 void TfmVisualizarTrabalho::ttDesenhaTudoViewTimer() {
     estado_.passo();
     lblValorOverSpray->setText(estado_.textoOverSpray());
+    estado_.atualizarArea(esperaArea);
+    mostrarAreas();
     pnMapa->update();
+}
+
+void TfmVisualizarTrabalho::mostrarAreas() {
+    lblAreaPainel->setText(estado_.textoAreaPainel());
+    lblAreaReal->setText(estado_.textoAreaReal());
+    lblSobreposicao->setText(estado_.textoSobreposicao());
 }
 
 void TfmVisualizarTrabalho::pnGrade0Click(TPainel* painel) {
@@ -179,7 +222,9 @@ void TfmVisualizarTrabalho::pnGrade0Click(TPainel* painel) {
 }
 
 void TfmVisualizarTrabalho::pnSavarClick() {
+    // Both pen-drive buttons wait for the one at work: the wait screen lets taps through.
     pnSavar->setEnabled(false);
+    pnRelatorio->setEnabled(false);
     // A frame drawn now gives both the map of the page and the area of its legend.
     const QImage mapa = imagemMapa();
     const ResultadoCopia resultado =
@@ -199,11 +244,51 @@ void TfmVisualizarTrabalho::pnSavarClick() {
         break;
     }
     pnSavar->setEnabled(true);
+    pnRelatorio->setEnabled(true);
+}
+
+void TfmVisualizarTrabalho::pnRelatorioClick() {
+    pnSavar->setEnabled(false);
+    pnRelatorio->setEnabled(false);
+    dialogos_.aviso(gravarRelatorioPenDrive());
+    pnSavar->setEnabled(true);
+    pnRelatorio->setEnabled(true);
+}
+
+QString TfmVisualizarTrabalho::gravarRelatorioPenDrive() {
+    const QString drive = localizarPenDrive();
+    if (drive.isEmpty()) {
+        return QString::fromUtf8(textoSemPenDrive); // nothing written
+    }
+    dialogos_.mostrarAguarde();
+    QCoreApplication::processEvents();
+    std::string erro;
+    try {
+        bool numero = false;
+        const std::int64_t id = estado_.trabalho().idTrabalho.toLongLong(&numero);
+        const QString pasta = QDir(drive).filePath(QStringLiteral("Aerolavra"));
+        const std::string nativa = QFile::encodeName(pasta).toStdString();
+        if (!numero) {
+            erro = "trabalho sem número";
+        } else if (!garantirPasta(nativa)) {
+            erro = "não foi possível criar a pasta " + nativa;
+        } else {
+            const double overSpray = estado_.overSpray(); // as the operator left it, not as stored
+            erro = gravarRelatorioNaPasta(dm_, id, nativa, &overSpray).erro;
+        }
+    } catch (const std::exception& falha) {
+        erro = falha.what(); // a database that fails is told as any other failure of the copy
+    }
+    if (erro.empty()) {
+        return QString::fromUtf8(textoRelatorioCopiado);
+    }
+    return QString::fromUtf8(textoFalhaPenDrive) + QLatin1Char('\n') + QString::fromStdString(erro);
 }
 
 void TfmVisualizarTrabalho::pnVoltarClick() {
     ttDesenhaTudoView->stop();
     pnSavar->hide();
+    pnRelatorio->hide();
     fecharForm();
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The job viewer: a finished or interrupted job on the ground, its whole track with the sprayed
 // swaths fitted into a square map, with the overspray, the grid, the path and the blending to
-// play with, and "Copiar", which takes the job's picture page and track file to the pen-drive.
-// Its state lives in TEstadoVisualizacao; the loaded track in the job locator.
+// play with, the area applied as the panel counts it with the ground really sprayed and the overlap
+// beneath, "Copiar", which takes the job's picture page and track file to the pen-drive, and
+// "Relatório", which writes the job's operational report beside them. Its state lives in
+// TEstadoVisualizacao; the loaded track in the job locator.
 
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
+
+#include <chrono>
 
 #include "map/gl/painel_mapa.h"
 #include "platform/dialogos.h"
@@ -17,17 +21,22 @@
 
 namespace aerolavra {
 
+inline constexpr auto textoRelatorioCopiado = "Relatório copiado para o pen-drive";
+
 class TfmVisualizarTrabalho : public TfmTelaPadrao {
     Q_OBJECT
 
 public:
     static constexpr int intervaloDesenho = 200; // ms
+    // How long a redraw waits for the true area it has asked for: a short job's figure is shown
+    // at once, a long one's when it is ready, and the map never stalls.
+    static constexpr std::chrono::milliseconds esperaArea{40};
 
     TfmVisualizarTrabalho(TdmTabelas& dm, TLocalizarTrabalho& localizar, TDialogos& dialogos, QWidget* pai = nullptr);
 
     // Loads the job's track (the wait screen meanwhile) and shows the viewer modally; "Copiar" only
     // when `permitirSalvar`. The shared job list stands on the job. A missing file is told and
-    // shows nothing.
+    // shows nothing. "Relatório" goes with "Copiar".
     void lerArquivoVisualizar(const QString& idTrabalho, bool permitirSalvar);
 
     // The map's window: the larger side of the sprayed extent (100 m when there is none) and five
@@ -39,6 +48,9 @@ public:
     // One tick of the redraw timer: the overspray step, its label and a new frame.
     void ttDesenhaTudoViewTimer();
     void pnSavarClick();
+    // Writes the operational report, with the overspray shown, into the pen-drive's folder
+    // "Aerolavra" under the name of the copy's picture and track, and tells how it went.
+    void pnRelatorioClick();
     void pnVoltarClick();
 
     TEstadoVisualizacao& estado() { return estado_; }
@@ -59,7 +71,12 @@ public:
     TPainel* const pnGrade250;
     TPainel* const pnPercurso;
     TPainel* const pnAreaOpaca;
+    TPainel* const pnArea;
+    QLabel* const lblAreaPainel;
+    QLabel* const lblAreaReal;
+    QLabel* const lblSobreposicao;
     TPainel* const pnSavar;
+    TPainel* const pnRelatorio;
     TPainel* const pnVoltar;
     QTimer* const ttDesenhaTudoView;
 
@@ -71,6 +88,9 @@ protected:
 private:
     void pnGrade0Click(TPainel* painel);
     int configuracao(const char* coluna, int padrao) const;
+    void mostrarAreas();
+    // The notice that ends "Relatório".
+    QString gravarRelatorioPenDrive();
 
     TdmTabelas& dm_;
     TLocalizarTrabalho& localizar_;
