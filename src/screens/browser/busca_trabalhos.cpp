@@ -312,8 +312,7 @@ QString TBuscaTrabalhos::descricao(TipoPasso tipo) const {
         if (!qrListaData.ativo()) {
             return {};
         }
-        return QString::fromUtf8("Data início: ") + textoData(qrListaData.campo(QStringLiteral("Primeiro"))) +
-               QStringLiteral(" Data fim: ") + textoData(qrListaData.campo(QStringLiteral("Ultimo")));
+        return textoPeriodo(qrListaData.campo(QStringLiteral("Primeiro")), qrListaData.campo(QStringLiteral("Ultimo")));
     case TipoPasso::trabalho:
         break;
     }
@@ -373,10 +372,10 @@ QString TBuscaTrabalhos::getIdTrabalho() const {
 }
 
 QString TBuscaTrabalhos::perguntaExclusao() const {
-    return QStringLiteral("Tem certeza que deseja excluir ?\r\rCliente: ") + descricao(TipoPasso::cliente) +
-           QString::fromUtf8("\rÁrea:") + descricao(TipoPasso::area) + QStringLiteral("\rProduto: ") +
-           (qrListaTrabalho.ativo() ? qrListaTrabalho.texto(QStringLiteral("produto")) : QString()) +
-           QLatin1Char('\r') + descricao(TipoPasso::data);
+    return perguntaExclusaoTrabalho(descricao(TipoPasso::cliente), descricao(TipoPasso::area),
+                                    qrListaTrabalho.ativo() ? qrListaTrabalho.texto(QStringLiteral("produto"))
+                                                            : QString(),
+                                    descricao(TipoPasso::data));
 }
 
 bool TBuscaTrabalhos::recuarAposExclusao() {
@@ -394,19 +393,10 @@ bool TBuscaTrabalhos::recuarAposExclusao() {
 }
 
 TValoresIniciais TBuscaTrabalhos::valoresGoto() const {
-    TValoresIniciais v;
     if (!qrListaTrabalho.ativo() || qrListaTrabalho.vazio()) {
-        return v;
+        return {};
     }
-    const TConsulta& t = qrListaTrabalho;
-    v.produtoInicial = t.texto(QStringLiteral("Produto"));
-    v.idAreaInicial = t.campo(QStringLiteral("IdArea")).toInt();
-    v.idAviaoInicial = t.campo(QStringLiteral("IdAviao")).toInt();
-    v.idPilotoInicial = t.campo(QStringLiteral("IdPiloto")).toInt();
-    v.idTipoVasaoInicial = t.campo(QStringLiteral("IdTipoVasao")).toInt();
-    v.larguraFaixaInicial = t.campo(QStringLiteral("LarguraFaixa")).toDouble();
-    v.vasaoInicial = t.campo(QStringLiteral("Vasao")).toDouble();
-    return v;
+    return lerValoresIniciais(qrListaTrabalho);
 }
 
 } // namespace aerolavra
