@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/localizar_trabalho.h"
+#include "records/colacao.h"
 
 namespace aerolavra {
 
@@ -32,9 +33,11 @@ const QString selecaoClientesDatas =
                                      "date(ListaUltimoTrabalho.Ultimo) as Ultimo");
 
 // The typed text is a parameter, never part of the statement; instr() takes it as it is, so
-// quotes, "%" and "_" are plain characters.
+// quotes, "%" and "_" are plain characters. Both sides are folded as names compare, so "sao jose"
+// finds "Fazenda São José" and "ç" finds "Ç".
 const QString parametroFiltro = QStringLiteral("filtroCliente");
-const QString condicaoFiltro = QStringLiteral("instr(upper(ListaUltimoTrabalho.Nome), upper(:filtroCliente)) > 0");
+const QString condicaoFiltro =
+    QStringLiteral("instr(%1(ListaUltimoTrabalho.Nome), %1(:filtroCliente)) > 0").arg(QLatin1String(funcaoDobrar));
 
 const QStringList linhasTrabalhos = {
     QStringLiteral("SELECT ListaUltimoTrabalho.Produto as Produto, Piloto.Nome as Nome, "
