@@ -7,7 +7,6 @@
 #include <QOpenGLContext>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "app/aplicacao.h"
@@ -18,21 +17,11 @@
 
 namespace {
 
-bool temTela() {
-    for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* valor = std::getenv(variavel);
-        if (valor != nullptr && *valor != '\0') {
-            return true;
-        }
-    }
-    return false;
-}
-
 int mostrarVersao(int argc, char** argv) {
     const std::string versao = aerolavra::versaoSistema();
     std::printf("%s\n", versao.c_str());
     std::fflush(stdout);
-    if (!temTela()) {
+    if (!aerolavra::temTela()) {
         return 0;
     }
     // A display that cannot be reached leaves the version on standard output only.

@@ -22,6 +22,7 @@
 
 #include "assinatura.h"
 #include "atualizador.h"
+#include "util/sistema.h"
 
 namespace {
 
@@ -33,16 +34,6 @@ constexpr const char* uso = "uso: aerolavra-atualizar VERSÃO PENDRIVE [--proces
                             "        --sem-tela       só escreve os passos, sem janela\n";
 
 #ifdef AEROLAVRA_ATUALIZADOR_TELA
-bool temTela() {
-    for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* valor = std::getenv(variavel);
-        if (valor != nullptr && *valor != '\0') {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The text of a notice as the screens show it: line breaks as CR.
 std::string comQuebras(const std::string& texto, const char* quebra) {
     std::string resultado;

@@ -7,12 +7,12 @@
 // program goes on posting. A database that fails the check, or a folder where the lock cannot be
 // taken (read-only), is read the same way, unchanged.
 
-#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <cstdio>
 
+#include "aplicacao_rtv.h"
 #include "comandos.h"
 #include "records/banco.h"
 #include "records/dm_tabelas.h"
@@ -79,18 +79,12 @@ int relatarSomenteLeitura(const QString& base) {
 } // namespace
 
 int comandoBanco(const std::vector<std::string>& args) {
-    QString base = QString::fromStdString(pastaBase());
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--base" && i + 1 < args.size()) {
-            base = QString::fromStdString(args[++i]);
-        } else {
-            return erroUso("opção desconhecida: " + args[i]);
-        }
+    std::string pasta = pastaBase();
+    if (const int status = lerArgumentos(args, {opcaoTexto("--base", pasta)})) {
+        return status;
     }
-    int argc = 1;
-    char nome[] = "aerolavra-rtv";
-    char* argv[] = {nome, nullptr};
-    QCoreApplication aplicacao(argc, argv);
+    const QString base = QString::fromStdString(pasta);
+    const auto aplicacao = criarAplicacao(Tela::nenhuma);
 
     try {
         std::printf("banco: %s\n", qPrintable(caminhoBanco(base)));

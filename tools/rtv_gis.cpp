@@ -2,13 +2,11 @@
 // shapefiles), with the job's records when a base folder and job are named; aerolavra-rtv area:
 // the true sprayed area of a track file beside the panel's figure.
 
-#include <QCoreApplication>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include "aplicacao_rtv.h"
 #include "comandos.h"
 #include "records/banco.h"
 #include "records/dm_tabelas.h"
@@ -20,10 +18,6 @@
 namespace aerolavra::rtv {
 
 namespace {
-
-std::optional<double> real(const std::string& texto) {
-    return textoParaReal(ajustarSeparadorDecimal(texto));
-}
 
 // A destination that is a folder (KML and GeoJSON) gets a file named after the job, made safe.
 std::string destinoFinal(const std::string& saida, FormatoGis formato, const std::string& nome) {
@@ -51,31 +45,16 @@ int comandoArea(const std::vector<std::string>& args) {
     std::string arquivo;
     std::optional<double> largura;
     double overspray = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if ((a == "--largura" || a == "--overspray") && i + 1 < args.size()) {
-            const auto valor = real(args[++i]);
-            if (!valor || *valor < 0 || (a == "--largura" && *valor == 0)) {
-                return erroUso("valor inválido para " + a + ": " + args[i]);
-            }
-            if (a == "--largura") {
-                largura = *valor;
-            } else {
-                overspray = *valor;
-            }
-        } else if (!a.empty() && a[0] != '-' && arquivo.empty()) {
-            arquivo = a;
-        } else {
-            return erroUso("opção desconhecida: " + a);
-        }
+    if (const int status = lerArgumentos(
+            args, {opcaoReal("--largura", largura, true), opcaoReal("--overspray", overspray)}, umArquivo(arquivo))) {
+        return status;
     }
     if (arquivo.empty() || !largura) {
         return erroUso("area precisa de ARQUIVO e --largura");
     }
     const auto trilha = carregarTrilha(arquivo, idDoNome(arquivo));
     if (!trilha) {
-        std::fprintf(stderr, "aerolavra-rtv: não foi possível ler %s\n", arquivo.c_str());
-        return saidaFalha;
+        return falhar("não foi possível ler " + arquivo);
     }
     const ResultadoArea r = calcularAreaReal(trilha->leituras, {*largura, overspray, 1});
     std::printf("%zu pontos\t%s\n", trilha->leituras.size(), textoArea(r).c_str());
@@ -90,35 +69,19 @@ int comandoGis(const std::vector<std::string>& args) {
     std::optional<double> largura;
     std::optional<double> overspray;
     std::optional<FormatoGis> formato;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool temValor = i + 1 < args.size();
-        if (a == "--saida" && temValor) {
-            saida = args[++i];
-        } else if (a == "--base" && temValor) {
-            base = args[++i];
-        } else if (a == "--formato" && temValor) {
-            formato = formatoGis(args[++i]);
-            if (!formato) {
-                return erroUso("formato desconhecido: " + args[i] + " (kml, geojson ou shp)");
-            }
-        } else if (a == "--trabalho" && temValor) {
-            const auto id = textoParaInteiro(args[++i]);
-            if (!id || *id < 1) {
-                return erroUso("--trabalho precisa de um número de trabalho");
-            }
-            trabalho = *id;
-        } else if ((a == "--largura" || a == "--overspray") && temValor) {
-            const auto valor = real(args[++i]);
-            if (!valor || *valor < 0 || (a == "--largura" && *valor == 0)) {
-                return erroUso("valor inválido para " + a + ": " + args[i]);
-            }
-            (a == "--largura" ? largura : overspray) = *valor;
-        } else if (!a.empty() && a[0] != '-' && arquivo.empty()) {
-            arquivo = a;
-        } else {
-            return erroUso("opção desconhecida: " + a);
-        }
+    const TOpcao opcaoFormato = {"--formato", [&formato](const std::string& valor) -> std::optional<std::string> {
+                                     formato = formatoGis(valor);
+                                     if (!formato) {
+                                         return "formato desconhecido: " + valor + " (kml, geojson ou shp)";
+                                     }
+                                     return std::nullopt;
+                                 }};
+    if (const int status = lerArgumentos(args,
+                                         {opcaoTexto("--saida", saida), opcaoTexto("--base", base), opcaoFormato,
+                                          opcaoTrabalho(trabalho), opcaoReal("--largura", largura, true),
+                                          opcaoReal("--overspray", overspray)},
+                                         umArquivo(arquivo))) {
+        return status;
     }
     if (arquivo.empty() || !formato || saida.empty()) {
         return erroUso("exportar-gis precisa de ARQUIVO, --formato e --saida");
@@ -132,32 +95,25 @@ int comandoGis(const std::vector<std::string>& args) {
 
     std::optional<TDadosTrabalho> dados;
     if (!base.empty()) {
-        if (!std::filesystem::exists(caminhoBanco(QString::fromStdString(base)).toStdString())) {
-            std::fprintf(stderr, "aerolavra-rtv: não há banco de dados em %s\n", base.c_str());
+        if (!bancoExiste(base)) {
             return saidaFalha;
         }
-        int argc = 1;
-        char nome[] = "aerolavra-rtv";
-        char* argv[] = {nome, nullptr};
-        QCoreApplication aplicacao(argc, argv);
+        const auto aplicacao = criarAplicacao(Tela::nenhuma);
         try {
             TdmTabelas dm;
             dm.conectar(QString::fromStdString(base));
             dados = lerDadosTrabalho(dm, *trabalho);
         } catch (const ErroBanco& erro) {
-            std::fprintf(stderr, "aerolavra-rtv: banco %s: %s\n", base.c_str(), erro.what());
-            return saidaFalha;
+            return falhar("banco " + base + ": " + erro.what());
         }
         if (!dados) {
-            std::fprintf(stderr, "aerolavra-rtv: trabalho %lld não encontrado\n", static_cast<long long>(*trabalho));
-            return saidaFalha;
+            return falhar("trabalho " + std::to_string(*trabalho) + " não encontrado");
         }
     }
 
     const auto trilha = carregarTrilha(arquivo, trabalho ? std::to_string(*trabalho) : idDoNome(arquivo));
     if (!trilha) {
-        std::fprintf(stderr, "aerolavra-rtv: não foi possível ler %s\n", arquivo.c_str());
-        return saidaFalha;
+        return falhar("não foi possível ler " + arquivo);
     }
     ParametrosGis parametros;
     parametros.formato = *formato;
@@ -170,8 +126,7 @@ int comandoGis(const std::vector<std::string>& args) {
 
     const ResultadoGis r = exportarGis(trilha->leituras, parametros, destino);
     if (!r.sucesso()) {
-        std::fprintf(stderr, "aerolavra-rtv: %s\n", r.erro.c_str());
-        return saidaFalha;
+        return falhar(r.erro);
     }
     std::printf("%zu pontos\t%s\t%s\n", r.pontos, textoArea(r.area).c_str(), destino.c_str());
     return 0;

@@ -3,14 +3,12 @@
 // that folder's trabalhos/, the map drawn offscreen. It draws with GL, so it needs a display
 // server (xvfb-run on a machine without one).
 
-#include <QFileInfo>
-#include <QGuiApplication>
-
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "aplicacao_rtv.h"
 #include "comandos.h"
 #include "map/gl/contexto_gl.h"
 #include "map/gl/trabalho_gl.h"
@@ -20,7 +18,6 @@
 #include "records/banco.h"
 #include "records/dm_tabelas.h"
 #include "screens/viewer/estado_visualizacao.h"
-#include "util/texto.h"
 
 namespace aerolavra::rtv {
 
@@ -29,7 +26,7 @@ namespace {
 // Nobody to ask: notices go to standard error.
 class DialogosConsole : public TDialogos {
 public:
-    void aviso(const QString& texto) override { std::cerr << "aerolavra-rtv: " << texto.toStdString() << "\n"; }
+    void aviso(const QString& texto) override { falhar(texto.toStdString()); }
     int confirmar(const QString&) override { return cancelado; }
     std::optional<QString> teclado(const QString&, const QString&, const QString&, bool, bool) override {
         return std::nullopt;
@@ -38,11 +35,6 @@ public:
     void fecharAguarde() override {}
 };
 
-int falhar(const std::string& texto) {
-    std::cerr << "aerolavra-rtv: " << texto << "\n";
-    return saidaFalha;
-}
-
 } // namespace
 
 int comandoPagina(const std::vector<std::string>& args) {
@@ -50,38 +42,23 @@ int comandoPagina(const std::vector<std::string>& args) {
     std::string saida;
     std::optional<std::int32_t> trabalho;
     std::optional<std::int32_t> grade;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool temValor = i + 1 < args.size();
-        if (a == "--base" && temValor) {
-            base = args[++i];
-        } else if (a == "--saida" && temValor) {
-            saida = args[++i];
-        } else if ((a == "--trabalho" || a == "--grade") && temValor) {
-            const auto valor = textoParaInteiro(args[++i]);
-            if (!valor || *valor < 0) {
-                return erroUso("valor inválido para " + a + ": " + args[i]);
-            }
-            (a == "--trabalho" ? trabalho : grade) = *valor;
-        } else {
-            return erroUso("opção desconhecida: " + a);
-        }
+    if (const int status =
+            lerArgumentos(args, {opcaoTexto("--base", base), opcaoTexto("--saida", saida),
+                                 opcaoInteiro("--trabalho", trabalho), opcaoInteiro("--grade", grade)})) {
+        return status;
     }
     if (base.empty() || !trabalho || saida.empty()) {
         return erroUso("pagina precisa de --base, --trabalho e --saida");
     }
+    if (!bancoExiste(base)) {
+        return saidaFalha;
+    }
+    usarPastaBase(base);
+    const auto aplicacao = criarAplicacao(Tela::servidor, "pagina");
+    if (!aplicacao) {
+        return saidaFalha;
+    }
     const QString pasta = QString::fromStdString(base);
-    if (!QFileInfo::exists(caminhoBanco(pasta))) {
-        return falhar("não há banco de dados em " + base);
-    }
-    if (!temTela()) {
-        return falhar("pagina desenha com OpenGL e precisa de um servidor gráfico; sem tela, rode com xvfb-run -a");
-    }
-    qputenv("AEROLAVRA_HOME", QFile::encodeName(pasta)); // where the job's track file is
-    static int argc = 1;
-    static char nome[] = "aerolavra-rtv";
-    static char* argv[] = {nome, nullptr};
-    QGuiApplication aplicacao(argc, argv);
 
     try {
         TdmTabelas dm;

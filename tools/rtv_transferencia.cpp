@@ -2,21 +2,19 @@
 // folder, for the office, installers and tests. Each prints one line per job or file and ends
 // with 1 when anything failed.
 
-#include <QCoreApplication>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 
+#include "aplicacao_rtv.h"
 #include "comandos.h"
 #include "records/dm_tabelas.h"
 #include "transfer/exportacao.h"
 #include "transfer/importacao.h"
 #include "transfer/limpeza.h"
 #include "util/pastas.h"
-#include "util/texto.h"
 
 namespace aerolavra::rtv {
 
@@ -33,32 +31,34 @@ struct Opcoes {
 
 std::optional<Opcoes> lerOpcoes(const std::string& comando, const std::vector<std::string>& args, int& status) {
     Opcoes o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool temValor = i + 1 < args.size();
-        if (a == "--base" && temValor) {
-            o.base = args[++i];
-        } else if (comando == "exportar" && a == "--destino" && temValor) {
-            o.destino = args[++i];
-        } else if (comando == "exportar" && a == "--trabalho" && temValor) {
-            const auto id = textoParaInteiro(args[++i]);
-            if (!id || *id < 1) {
-                status = erroUso("--trabalho precisa de um número de trabalho");
+    std::vector<TOpcao> opcoes = {opcaoTexto("--base", o.base)};
+    std::function<bool(const std::string&)> palavra;
+    if (comando == "exportar") {
+        opcoes.push_back(opcaoTexto("--destino", o.destino));
+        opcoes.push_back(opcaoTrabalho(o.trabalhos));
+    } else if (comando == "limpar") {
+        for (const bool tudo : {false, true}) {
+            const auto escolher = [&o, tudo](const std::string&) -> std::optional<std::string> {
+                if (o.limparTudo) {
+                    return "limpar leva --trabalhos ou --tudo, não os dois";
+                }
+                o.limparTudo = tudo;
                 return std::nullopt;
-            }
-            o.trabalhos.push_back(*id);
-        } else if (comando == "limpar" && (a == "--trabalhos" || a == "--tudo")) {
-            if (o.limparTudo) {
-                status = erroUso("limpar leva --trabalhos ou --tudo, não os dois");
-                return std::nullopt;
-            }
-            o.limparTudo = a == "--tudo";
-        } else if (comando == "importar" && !a.starts_with("-")) {
-            o.arquivos.push_back(a);
-        } else {
-            status = erroUso("opção desconhecida: " + a);
-            return std::nullopt;
+            };
+            opcoes.push_back({tudo ? "--tudo" : "--trabalhos", escolher, false});
         }
+    } else if (comando == "importar") {
+        palavra = [&o](const std::string& a) {
+            if (a.starts_with("-")) {
+                return false;
+            }
+            o.arquivos.push_back(a);
+            return true;
+        };
+    }
+    status = lerArgumentos(args, opcoes, palavra);
+    if (status != 0) {
+        return std::nullopt;
     }
     if (o.base.empty()) {
         status = erroUso(comando + " precisa de --base PASTA");
@@ -159,12 +159,8 @@ int comandoTransferencia(const std::string& comando, const std::vector<std::stri
     if (!opcoes) {
         return status;
     }
-    // The track files are found where the program would find them: under this base folder.
-    ::setenv("AEROLAVRA_HOME", opcoes->base.c_str(), 1);
-    int argc = 1;
-    char nome[] = "aerolavra-rtv";
-    char* argv[] = {nome, nullptr};
-    QCoreApplication aplicacao(argc, argv);
+    usarPastaBase(opcoes->base);
+    const auto aplicacao = criarAplicacao(Tela::nenhuma);
     try {
         TdmTabelas dm;
         dm.conectar(QString::fromStdString(opcoes->base));

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "util/data_hora.h"
 #include "util/pastas.h"
 
 namespace aerolavra::demo {
@@ -401,10 +402,7 @@ std::string numero(double valor, int casas) {
 
 std::string dataLocal(double segundosUtc) {
     const int local = static_cast<int>(segundosUtc) - 3 * 3600;
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "%02d/%02d/%04d %02d:%02d:%02d", diaVoo, mesVoo, anoVoo, local / 3600,
-                  local / 60 % 60, local % 60);
-    return texto;
+    return textoDataHora({anoVoo, mesVoo, diaVoo, local / 3600, local / 60 % 60, local % 60});
 }
 
 } // namespace

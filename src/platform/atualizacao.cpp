@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sistema_qt.h"
+#include "transfer/avisos.h"
 #include "util/sistema.h"
 
 namespace aerolavra {
@@ -39,7 +40,7 @@ bool atualizarSistema(TDialogos& dialogos, TdmTabelas& dm, TLigacaoGPS& ligacao,
                       const TIniciarAtualizador& iniciar) {
     const QString penDrive = localizarPenDrive();
     if (penDrive.isEmpty()) {
-        dialogos.aviso(avisoSemPenDrive);
+        dialogos.aviso(QString::fromUtf8(avisoSemPenDrive));
         return false;
     }
 

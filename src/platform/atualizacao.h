@@ -16,7 +16,6 @@
 
 namespace aerolavra {
 
-inline const QString avisoSemPenDrive = QStringLiteral("Não foi encontrado o pen-drive");
 inline const QString avisoSemPacote =
     QStringLiteral("Para realizar uma atualização é necessário ter um arquivo com extensão \"ALV\" no pen-drive");
 inline const QString avisoAtualizadorNaoIniciado = QStringLiteral("Não foi possível iniciar o atualizador");

@@ -9,12 +9,11 @@
 #include <functional>
 
 #include "platform/pagina_mapa.h"
+#include "transfer/avisos.h" // the notices of a copy that failed
 
 namespace aerolavra {
 
-inline constexpr auto textoSemPenDrive = "Não foi encontrado o pen-drive";
 inline constexpr auto textoTrabalhoCopiado = "Trabalho copiado para o pen-drive";
-inline constexpr auto textoFalhaPenDrive = "Falha na comunicação com o pen-drive";
 
 enum class ResultadoCopia { copiado, semPenDrive, falha };
 

@@ -9,6 +9,12 @@
 
 namespace aerolavra {
 
+namespace {
+
+constexpr auto selecaoListaTrabalhos = "select * from ListaUltimoTrabalho";
+
+} // namespace
+
 QString textoData(const QVariant& valor) {
     if (valor.isNull()) {
         return {};
@@ -28,6 +34,16 @@ QString textoNumero(const QVariant& valor) {
     return QString::fromStdString(realParaTexto(valor.toDouble()));
 }
 
+QString textoPeriodo(const QVariant& primeiro, const QVariant& ultimo) {
+    return QString::fromUtf8("Data início: ") + textoData(primeiro) + QStringLiteral(" Data fim: ") + textoData(ultimo);
+}
+
+QString perguntaExclusaoTrabalho(const QString& cliente, const QString& area, const QString& produto,
+                                 const QString& periodo) {
+    return QStringLiteral("Tem certeza que deseja excluir ?\r\rCliente: ") + cliente + QString::fromUtf8("\rÁrea:") +
+           area + QStringLiteral("\rProduto: ") + produto + QLatin1Char('\r') + periodo;
+}
+
 void excluirTrabalho(TdmTabelas& dm, const QString& idTrabalho) {
     dm.qrDML.fechar();
     dm.qrDML.limpar();
@@ -37,6 +53,13 @@ void excluirTrabalho(TdmTabelas& dm, const QString& idTrabalho) {
     dm.qrDML.parametro(QStringLiteral("sim"), QStringLiteral("S"));
     dm.qrDML.parametro(QStringLiteral("id"), idTrabalho);
     dm.qrDML.executar();
+}
+
+void reabrirListaTrabalhos(TConsulta& lista) {
+    lista.fechar();
+    lista.limpar();
+    lista.adicionar(QString::fromLatin1(selecaoListaTrabalhos));
+    lista.abrir();
 }
 
 TTrabalhoLista lerTrabalhoLista(const TConjuntoDados& lista) {
@@ -60,7 +83,7 @@ TTrabalhoLista lerTrabalhoLista(const TConjuntoDados& lista) {
 TLocalizarTrabalho::TLocalizarTrabalho(TdmTabelas& dm, TDialogos& dialogos)
     : qrListaTrabalhos(dm.qrDML.nomeConexao()), dm_(dm), dialogos_(dialogos),
       processarEventos_([] { QCoreApplication::processEvents(); }) {
-    qrListaTrabalhos.adicionar(QStringLiteral("select * from ListaUltimoTrabalho"));
+    qrListaTrabalhos.adicionar(QString::fromLatin1(selecaoListaTrabalhos));
 }
 
 void TLocalizarTrabalho::liberarVisualizacao() {
@@ -100,12 +123,9 @@ void TLocalizarTrabalho::localizarNaLista(const QString& idTrabalho) {
 
 bool TLocalizarTrabalho::excluirTrabalhoAtualQueryTrabalhos() {
     const TConsulta& l = qrListaTrabalhos;
-    const QString pergunta = QStringLiteral("Tem certeza que deseja excluir ?\r\rCliente: ") +
-                             l.texto(QStringLiteral("Nome")) + QString::fromUtf8("\rÁrea:") +
-                             l.texto(QStringLiteral("A.Descricao")) + QStringLiteral("\rProduto: ") +
-                             l.texto(QStringLiteral("Produto")) + QString::fromUtf8("\rData início: ") +
-                             textoData(l.campo(QStringLiteral("Primeiro"))) + QStringLiteral(" Data fim: ") +
-                             textoData(l.campo(QStringLiteral("Ultimo")));
+    const QString pergunta = perguntaExclusaoTrabalho(
+        l.texto(QStringLiteral("Nome")), l.texto(QStringLiteral("A.Descricao")), l.texto(QStringLiteral("Produto")),
+        textoPeriodo(l.campo(QStringLiteral("Primeiro")), l.campo(QStringLiteral("Ultimo"))));
     if (dialogos_.confirmar(pergunta) != TDialogos::confirmado) {
         return false;
     }

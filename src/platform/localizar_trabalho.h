@@ -25,9 +25,17 @@ inline constexpr auto textoArquivoNaoEncontrado = "Arquivo não encontrado";
 QString textoData(const QVariant& valor);
 // A decimal column as text with the comma and no trailing zeros ("12,5"); empty when null.
 QString textoNumero(const QVariant& valor);
+// The days of a job's phases, "Data início: 05/03/2026 Data fim: 06/03/2026".
+QString textoPeriodo(const QVariant& primeiro, const QVariant& ultimo);
+// What is asked before a job is deleted, naming its client, area, product and days (textoPeriodo).
+QString perguntaExclusaoTrabalho(const QString& cliente, const QString& area, const QString& produto,
+                                 const QString& periodo);
 
 // Marks the job deleted: it leaves every list of live jobs, and keeps its phases and track file.
 void excluirTrabalho(TdmTabelas& dm, const QString& idTrabalho);
+
+// Closes the shared job list, gives it its statement afresh and opens it on its first row.
+void reabrirListaTrabalhos(TConsulta& lista);
 
 // A job as the current row of the shared job list holds it, with the texts the viewer and the
 // picture show.

@@ -12,8 +12,8 @@
 
 #include <jpeglib.h>
 
-#include "platform/nome_arquivo_seguro.h"
 #include "util/cp1252.h"
+#include "util/nome_arquivo.h"
 #include "util/pastas.h"
 #include "util/texto.h"
 

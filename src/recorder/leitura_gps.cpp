@@ -108,9 +108,9 @@ void TLeituraGPS::listar(std::string_view linha) {
 
 void TLeituraGPS::semConexao() {
     avisar([](TOuvinteLeitura& o) {
-        o.sinal("Sem conexao", corSemConexao);
+        o.sinal(textoSemConexao, corSemConexao);
         o.grauMagnetico("Grau Magn\xE9tico: ");
-        o.tituloRecepcao("Sem conexao", corSemConexao);
+        o.tituloRecepcao(textoSemConexao, corSemConexao);
     });
 }
 

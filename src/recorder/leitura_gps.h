@@ -105,6 +105,8 @@ private:
     bool depoisDeCR_ = false;  // the last break taken was a CR that ended the text: an LF may follow
 };
 
+// What the signal and the reception screen show while nothing arrives, on corSemConexao.
+inline constexpr const char* textoSemConexao = "Sem conexao";
 inline constexpr std::uint32_t corSemConexao = 0x00E8E8E8;     // light grey
 inline constexpr std::uint32_t corSprayLigado = 0x00008000;    // green
 inline constexpr std::uint32_t corSprayDesligado = 0x000000FF; // red

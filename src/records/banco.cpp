@@ -61,11 +61,29 @@ int compararNomesSqlite(void*, int tamanhoA, const void* a, int tamanhoB, const 
                          QByteArrayView(static_cast<const char*>(b), tamanhoB));
 }
 
-// The names' comparison, known on the program's own connections only (colacao.h).
+// dobrar(texto): NULL stays NULL; any other value is read as text.
+void dobrarSqlite(sqlite3_context* contexto, int, sqlite3_value** argumentos) {
+    if (sqlite3_value_type(argumentos[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argumentos[0]));
+    if (texto == nullptr) {
+        sqlite3_result_error_nomem(contexto);
+        return;
+    }
+    const QByteArray dobrado = dobrarTexto(QString::fromUtf8(texto, sqlite3_value_bytes(argumentos[0]))).toUtf8();
+    sqlite3_result_text(contexto, dobrado.constData(), static_cast<int>(dobrado.size()), SQLITE_TRANSIENT);
+}
+
+// The names' comparison and its folding, known on the program's own connections only (colacao.h).
 void registrarColacao(QSqlDatabase& banco) {
     sqlite3* sqlite = manipulador(banco);
-    if (sqlite == nullptr || sqlite3_create_collation_v2(sqlite, colacaoNomes, SQLITE_UTF8, nullptr,
-                                                         compararNomesSqlite, nullptr) != SQLITE_OK) {
+    if (sqlite == nullptr ||
+        sqlite3_create_collation_v2(sqlite, colacaoNomes, SQLITE_UTF8, nullptr, compararNomesSqlite, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_create_function_v2(sqlite, funcaoDobrar, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, dobrarSqlite,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw ErroBanco("a comparação de nomes não pôde ser registrada");
     }
 }

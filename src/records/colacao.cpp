@@ -60,6 +60,20 @@ bool proximoDobrado(QStringView texto, qsizetype& i, char32_t& c) {
 
 } // namespace
 
+QString dobrarTexto(QStringView texto) {
+    QString dobrado;
+    dobrado.reserve(texto.size());
+    qsizetype i = 0;
+    for (char32_t c = 0; proximoDobrado(texto, i, c);) {
+        if (QChar::requiresSurrogates(c)) {
+            dobrado.append(QChar(QChar::highSurrogate(c))).append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            dobrado.append(QChar(static_cast<char16_t>(c)));
+        }
+    }
+    return dobrado;
+}
+
 int compararNomes(QStringView a, QStringView b) {
     qsizetype i = 0;
     qsizetype j = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// The notices of the transfer screens, exactly as the operator reads them (UTF-8).
+// The notices about the pen-drive and the transfers, exactly as the operator reads them (UTF-8):
+// the transfer screens, the viewer's copy and the menu's upgrade all say these.
 
 namespace aerolavra {
 

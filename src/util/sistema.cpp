@@ -179,6 +179,14 @@ void ignorarLimiteTamanhoArquivo() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+bool temTela(bool plataformaQtConta) {
+    const auto definida = [](const char* variavel) {
+        const char* valor = std::getenv(variavel);
+        return valor != nullptr && *valor != '\0';
+    };
+    return definida("DISPLAY") || definida("WAYLAND_DISPLAY") || (plataformaQtConta && definida("QT_QPA_PLATFORM"));
+}
+
 int numeroDrive(std::string_view letra) {
     if (letra.empty()) {
         return 0;

@@ -24,6 +24,11 @@ std::string versaoSistema();
 // Called once at the start of every program and tool.
 void ignorarLimiteTamanhoArquivo();
 
+// True when the environment names a display server: $DISPLAY or $WAYLAND_DISPLAY, not empty.
+// With `plataformaQtConta` a platform named in $QT_QPA_PLATFORM (offscreen, minimal, eglfs...)
+// counts too: the tools draw wherever they are told to.
+bool temTela(bool plataformaQtConta = false);
+
 // 0 for no letter (the current drive), otherwise the letter in capitals minus 64 (A is 1).
 int numeroDrive(std::string_view letra);
 

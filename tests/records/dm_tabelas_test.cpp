@@ -96,7 +96,14 @@ TEST_F(DataModule, namesCompareFoldingCaseAndAccentsOnly) {
                                           .replace(":a", "'" + QString::fromUtf8(c.a) + "'")
                                           .replace(":b", "'" + QString::fromUtf8(c.b) + "'"));
         EXPECT_EQ(engine.toInt(), c.sinal);
+        // ...and its folding makes the same two texts one.
+        EXPECT_EQ(dobrarTexto(QString::fromUtf8(c.a)) == dobrarTexto(QString::fromUtf8(c.b)), c.sinal == 0);
+        const QVariant dobrados = valor(QStringLiteral("SELECT dobrar(:a) = dobrar(:b)")
+                                            .replace(":a", "'" + QString::fromUtf8(c.a) + "'")
+                                            .replace(":b", "'" + QString::fromUtf8(c.b) + "'"));
+        EXPECT_EQ(dobrados.toInt(), c.sinal == 0 ? 1 : 0);
     }
+    EXPECT_TRUE(valor(QStringLiteral("SELECT dobrar(NULL)")).isNull());
     // Bytes that are not UTF-8 still sort one way, whichever side they are on.
     const QByteArray invalido("a\xC3", 2);
     EXPECT_EQ(sinal(compararNomes(QByteArrayView(invalido), QByteArrayView("ab"))),

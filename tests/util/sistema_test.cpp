@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -207,5 +208,49 @@ TEST(Sistema, developerModeIsOneAtTheFirstCallAndNeverChanges) {
             },
             ::testing::ExitedWithCode(caso.modo), "")
             << (caso.valor != nullptr ? caso.valor : "(unset)");
+    }
+}
+
+// A variable set but empty names no display; a Qt platform counts only for the tools.
+TEST(Sistema, aDisplayIsANonEmptyDisplayVariable) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> guardados;
+    for (const char* nome : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* valor = std::getenv(nome);
+        guardados.emplace_back(nome, valor != nullptr ? std::optional<std::string>(valor) : std::nullopt);
+    }
+    struct Caso {
+        const char* display;
+        const char* wayland;
+        const char* plataforma;
+        bool tela;
+        bool telaFerramentas;
+    };
+    const Caso casos[] = {
+        {nullptr, nullptr, nullptr, false, false},
+        {":0", nullptr, nullptr, true, true},
+        {"", nullptr, nullptr, false, false},
+        {nullptr, "wayland-0", nullptr, true, true},
+        {"", "", "", false, false},
+        {nullptr, nullptr, "offscreen", false, true},
+        {":99", nullptr, "offscreen", true, true},
+    };
+    const auto definir = [](const char* nome, const char* valor) {
+        if (valor != nullptr) {
+            ::setenv(nome, valor, 1);
+        } else {
+            ::unsetenv(nome);
+        }
+    };
+    for (const Caso& c : casos) {
+        definir("DISPLAY", c.display);
+        definir("WAYLAND_DISPLAY", c.wayland);
+        definir("QT_QPA_PLATFORM", c.plataforma);
+        SCOPED_TRACE(std::string(c.display ? c.display : "-") + " " + (c.wayland ? c.wayland : "-") + " " +
+                     (c.plataforma ? c.plataforma : "-"));
+        EXPECT_EQ(temTela(), c.tela);
+        EXPECT_EQ(temTela(true), c.telaFerramentas);
+    }
+    for (const auto& [nome, valor] : guardados) {
+        definir(nome.c_str(), valor ? valor->c_str() : nullptr);
     }
 }

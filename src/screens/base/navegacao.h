@@ -35,6 +35,12 @@ struct TValoresIniciais {
     double vasaoInicial = 0;
 };
 
+class TConjuntoDados;
+// The choices of the job on the current row of `trabalho`: a row of the jobs' table, or of a
+// query whose columns take the table's names (Produto, IdArea, IdAviao, IdPiloto, IdTipoVasao,
+// LarguraFaixa, Vasao).
+TValoresIniciais lerValoresIniciais(const TConjuntoDados& trabalho);
+
 // Process-wide state of the screens, owned by the application object.
 struct TEstadoTelas {
     bool modoNavegacao = false;          // the next job screen guides to an earlier job's points

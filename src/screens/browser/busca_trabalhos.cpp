@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/localizar_trabalho.h"
+#include "records/colacao.h"
 
 namespace aerolavra {
 
@@ -32,9 +33,11 @@ const QString selecaoClientesDatas =
                                      "date(ListaUltimoTrabalho.Ultimo) as Ultimo");
 
 // The typed text is a parameter, never part of the statement; instr() takes it as it is, so
-// quotes, "%" and "_" are plain characters.
+// quotes, "%" and "_" are plain characters. Both sides are folded as names compare, so "sao jose"
+// finds "Fazenda São José" and "ç" finds "Ç".
 const QString parametroFiltro = QStringLiteral("filtroCliente");
-const QString condicaoFiltro = QStringLiteral("instr(upper(ListaUltimoTrabalho.Nome), upper(:filtroCliente)) > 0");
+const QString condicaoFiltro =
+    QStringLiteral("instr(%1(ListaUltimoTrabalho.Nome), %1(:filtroCliente)) > 0").arg(QLatin1String(funcaoDobrar));
 
 const QStringList linhasTrabalhos = {
     QStringLiteral("SELECT ListaUltimoTrabalho.Produto as Produto, Piloto.Nome as Nome, "
@@ -312,8 +315,7 @@ QString TBuscaTrabalhos::descricao(TipoPasso tipo) const {
         if (!qrListaData.ativo()) {
             return {};
         }
-        return QString::fromUtf8("Data início: ") + textoData(qrListaData.campo(QStringLiteral("Primeiro"))) +
-               QStringLiteral(" Data fim: ") + textoData(qrListaData.campo(QStringLiteral("Ultimo")));
+        return textoPeriodo(qrListaData.campo(QStringLiteral("Primeiro")), qrListaData.campo(QStringLiteral("Ultimo")));
     case TipoPasso::trabalho:
         break;
     }
@@ -373,10 +375,10 @@ QString TBuscaTrabalhos::getIdTrabalho() const {
 }
 
 QString TBuscaTrabalhos::perguntaExclusao() const {
-    return QStringLiteral("Tem certeza que deseja excluir ?\r\rCliente: ") + descricao(TipoPasso::cliente) +
-           QString::fromUtf8("\rÁrea:") + descricao(TipoPasso::area) + QStringLiteral("\rProduto: ") +
-           (qrListaTrabalho.ativo() ? qrListaTrabalho.texto(QStringLiteral("produto")) : QString()) +
-           QLatin1Char('\r') + descricao(TipoPasso::data);
+    return perguntaExclusaoTrabalho(descricao(TipoPasso::cliente), descricao(TipoPasso::area),
+                                    qrListaTrabalho.ativo() ? qrListaTrabalho.texto(QStringLiteral("produto"))
+                                                            : QString(),
+                                    descricao(TipoPasso::data));
 }
 
 bool TBuscaTrabalhos::recuarAposExclusao() {
@@ -394,19 +396,10 @@ bool TBuscaTrabalhos::recuarAposExclusao() {
 }
 
 TValoresIniciais TBuscaTrabalhos::valoresGoto() const {
-    TValoresIniciais v;
     if (!qrListaTrabalho.ativo() || qrListaTrabalho.vazio()) {
-        return v;
+        return {};
     }
-    const TConsulta& t = qrListaTrabalho;
-    v.produtoInicial = t.texto(QStringLiteral("Produto"));
-    v.idAreaInicial = t.campo(QStringLiteral("IdArea")).toInt();
-    v.idAviaoInicial = t.campo(QStringLiteral("IdAviao")).toInt();
-    v.idPilotoInicial = t.campo(QStringLiteral("IdPiloto")).toInt();
-    v.idTipoVasaoInicial = t.campo(QStringLiteral("IdTipoVasao")).toInt();
-    v.larguraFaixaInicial = t.campo(QStringLiteral("LarguraFaixa")).toDouble();
-    v.vasaoInicial = t.campo(QStringLiteral("Vasao")).toDouble();
-    return v;
+    return lerValoresIniciais(qrListaTrabalho);
 }
 
 } // namespace aerolavra

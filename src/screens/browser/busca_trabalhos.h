@@ -87,7 +87,8 @@ public:
     // The arrows: five rows up, four rows down, each step letting events run.
     void subir();
     void descer();
-    // The text typed for the client filter: clients whose name holds it (trimmed), in any case.
+    // The text typed for the client filter: clients whose name holds it (trimmed), in any case and
+    // with or without accents.
     void definirFiltro(const QString& texto);
 
     QString getIdTrabalho() const;

@@ -26,7 +26,7 @@ TfmRecepcaoGPS::TfmRecepcaoGPS(TdmTabelas& dm, TLeituraGPS& leitura, TLigacaoGPS
       pnAguarde(new TPainel(this, QStringLiteral("pnAguarde"), QStringLiteral("A g u a r d e . . ."))), dm_(dm),
       leitura_(leitura), ligacao_(ligacao) {
     resize(800, 603);
-    setTitulo(QStringLiteral("Sem conexao"));
+    setTitulo(QString::fromLatin1(textoSemConexao));
     pnTitulo->setCor(corDeRGB(corSemConexao));
 
     mmUltimos->setObjectName(QStringLiteral("mmUltimos"));

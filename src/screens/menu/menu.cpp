@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/localizar_trabalho.h"
+#include "transfer/avisos.h"
 #include "util/sistema.h"
 
 namespace aerolavra {
@@ -156,13 +158,10 @@ void TfmMenu::pnNovoTrabalhoClick() {
 
 void TfmMenu::pnAbrirTrabalhoClick() {
     dialogos_.mostrarAguarde();
-    qrListaTrabalhos_.fechar();
-    qrListaTrabalhos_.limpar();
-    qrListaTrabalhos_.adicionar(QStringLiteral("select * from ListaUltimoTrabalho"));
-    qrListaTrabalhos_.abrir();
+    reabrirListaTrabalhos(qrListaTrabalhos_);
     dialogos_.fecharAguarde();
     if (qrListaTrabalhos_.vazio()) {
-        dialogos_.aviso(QStringLiteral("N\u00e3o existe nenhum trabalho"));
+        dialogos_.aviso(QString::fromUtf8(avisoSemTrabalhos));
     } else {
         navegacao_.mostrarTipoBusca();
     }

@@ -122,10 +122,7 @@ void TfmExportar::exportarParaPenDrive() {
     }
     listas_.preencher({});
     mostrar();
-    qrListaTrabalhos_.fechar();
-    qrListaTrabalhos_.limpar();
-    qrListaTrabalhos_.adicionar(QStringLiteral("select * from ListaUltimoTrabalho"));
-    qrListaTrabalhos_.abrir();
+    reabrirListaTrabalhos(qrListaTrabalhos_);
     if (qrListaTrabalhos_.vazio()) {
         dialogos_.aviso(QString::fromUtf8(avisoSemTrabalhos));
     } else {

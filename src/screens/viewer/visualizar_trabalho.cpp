@@ -234,13 +234,13 @@ void TfmVisualizarTrabalho::pnSavarClick() {
         });
     switch (resultado) {
     case ResultadoCopia::semPenDrive:
-        dialogos_.aviso(QString::fromUtf8(textoSemPenDrive));
+        dialogos_.aviso(QString::fromUtf8(avisoSemPenDrive));
         break;
     case ResultadoCopia::copiado:
         dialogos_.aviso(QString::fromUtf8(textoTrabalhoCopiado));
         break;
     case ResultadoCopia::falha:
-        dialogos_.aviso(QString::fromUtf8(textoFalhaPenDrive));
+        dialogos_.aviso(QString::fromUtf8(avisoFalhaPenDrive));
         break;
     }
     pnSavar->setEnabled(true);

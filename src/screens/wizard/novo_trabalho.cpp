@@ -68,13 +68,7 @@ void TNovoTrabalho::abrir() {
     TValoresIniciais& iniciais = telas_.valoresIniciais;
     if (!trabalho.vazio() && !telas_.modoNavegacao) {
         trabalho.ultimo(); // the newest job
-        iniciais.produtoInicial = trabalho.texto(QStringLiteral("Produto"));
-        iniciais.idAviaoInicial = trabalho.campo(QStringLiteral("IdAviao")).toInt();
-        iniciais.idPilotoInicial = trabalho.campo(QStringLiteral("IdPiloto")).toInt();
-        iniciais.idTipoVasaoInicial = trabalho.campo(QStringLiteral("IdTipoVasao")).toInt();
-        iniciais.idAreaInicial = trabalho.campo(QStringLiteral("IdArea")).toInt();
-        iniciais.larguraFaixaInicial = trabalho.campo(QStringLiteral("LarguraFaixa")).toDouble();
-        iniciais.vasaoInicial = trabalho.campo(QStringLiteral("Vasao")).toDouble();
+        iniciais = lerValoresIniciais(trabalho);
     }
     acrescentarTrabalho(iniciais.idTipoVasaoInicial);
     localizarPorId(dm_.tbAviao, QStringLiteral("IdAviao"), iniciais.idAviaoInicial);

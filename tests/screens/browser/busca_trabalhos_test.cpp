@@ -160,25 +160,41 @@ TEST_F(BuscaTrabalhos, theChoicesMadeShowOneALineAndMovingBackReRunsTheLaterStep
     EXPECT_EQ(busca.getIdTrabalho(), "4");
 }
 
-TEST_F(BuscaTrabalhos, theFilterIsTheTypedTextAsItIsWithQuotesPercentAndUnderscore) {
+TEST_F(BuscaTrabalhos, theFilterIsTheTypedTextAsItIsWithQuotesPercentAndUnderscoreInAnyCaseAndAccents) {
     trabalhosExemplo();
     trabalhos({trabalho(7, "Cia 100% Verde", "Sede", "Fungicida", {"2026-02-02 08:00:00"}),
                trabalho(8, "Campo_Alto", "Sede", "Fungicida", {"2026-02-02 08:00:00"}),
-               trabalho(9, "Campo Baixo", "Sede", "Fungicida", {"2026-02-02 08:00:00"})});
+               trabalho(9, "Campo Baixo", "Sede", "Fungicida", {"2026-02-02 08:00:00"}),
+               trabalho(10, "ESTÂNCIA CONCEIÇÃO", "Sede", "Fungicida", {"2026-02-02 08:00:00"})});
     const QString bv = QString::fromUtf8("Agropecuária Boa Vista");
     const QString sj = QString::fromUtf8("Fazenda São José");
     const QString ob = QString::fromUtf8("Sítio O'Brien");
-    const QStringList todos = {bv, "Campo Baixo", "Campo_Alto", "Cia 100% Verde", sj, ob};
+    const QString ec = QString::fromUtf8("ESTÂNCIA CONCEIÇÃO");
+    const QStringList todos = {bv, "Campo Baixo", "Campo_Alto", "Cia 100% Verde", ec, sj, ob};
     const struct {
         const char* filtro;
         QStringList clientes;
     } casos[] = {
-        {"FAZ", {sj}},         {"O'BRIEN", {ob}},
-        {"o'b", {ob}},         {"%", {"Cia 100% Verde"}},
-        {"_", {"Campo_Alto"}}, {"CAMPO_", {"Campo_Alto"}},
-        {"  BOA ", {bv}},      {"   ", todos}, // blanks only: every client
-        {"XYZ", {}},           {"' OR '1'='1", {}},
+        {"FAZ", {sj}},
+        {"O'BRIEN", {ob}},
+        {"o'b", {ob}},
+        {"%", {"Cia 100% Verde"}},
+        {"_", {"Campo_Alto"}},
+        {"CAMPO_", {"Campo_Alto"}},
+        {"  BOA ", {bv}},
+        {"   ", todos}, // blanks only: every client
+        {"XYZ", {}},
+        {"' OR '1'='1", {}},
         {"", todos}, // cleared: no filter
+        // Case and accents as the names compare: either way round, composed or not.
+        {"são josé", {sj}},
+        {"SAO JOSE", {sj}},
+        {"sa\u0303o", {sj}},
+        {"CONCEIÇÃO", {ec}},
+        {"conceicao", {ec}},
+        {"ç", {bv, "Campo Baixo", "Campo_Alto", "Cia 100% Verde", ec}}, // "c" to a name
+        {"ÁRIA", {bv}},
+        {"estancia c", {ec}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.filtro);
