@@ -14,6 +14,7 @@
 namespace aerolavra {
 
 inline constexpr auto textoTrabalhoCopiado = "Trabalho copiado para o pen-drive";
+inline constexpr auto textoRelatorioCopiado = "Relatório copiado para o pen-drive";
 
 enum class ResultadoCopia { copiado, semPenDrive, falha };
 

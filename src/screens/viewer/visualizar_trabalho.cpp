@@ -258,7 +258,7 @@ void TfmVisualizarTrabalho::pnRelatorioClick() {
 QString TfmVisualizarTrabalho::gravarRelatorioPenDrive() {
     const QString drive = localizarPenDrive();
     if (drive.isEmpty()) {
-        return QString::fromUtf8(textoSemPenDrive); // nothing written
+        return QString::fromUtf8(avisoSemPenDrive); // nothing written
     }
     dialogos_.mostrarAguarde();
     QCoreApplication::processEvents();
@@ -282,7 +282,7 @@ QString TfmVisualizarTrabalho::gravarRelatorioPenDrive() {
     if (erro.empty()) {
         return QString::fromUtf8(textoRelatorioCopiado);
     }
-    return QString::fromUtf8(textoFalhaPenDrive) + QLatin1Char('\n') + QString::fromStdString(erro);
+    return QString::fromUtf8(avisoFalhaPenDrive) + QLatin1Char('\n') + QString::fromStdString(erro);
 }
 
 void TfmVisualizarTrabalho::pnVoltarClick() {

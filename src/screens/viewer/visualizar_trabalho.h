@@ -21,8 +21,6 @@
 
 namespace aerolavra {
 
-inline constexpr auto textoRelatorioCopiado = "Relatório copiado para o pen-drive";
-
 class TfmVisualizarTrabalho : public TfmTelaPadrao {
     Q_OBJECT
 
