@@ -111,6 +111,9 @@ public:
     TfmPrincipal& principal() { return *fmPrincipal_; }
     TfmMenu& menu() { return *fmMenu_; }
     TdmTabelas& dm() { return *dmTabelas_; }
+    // The recording state and the reading loop that fills it, as the job screen shares them.
+    const TEstadoGravacao& estadoGravacao() const { return *estadoGravacao_; }
+    const TLeituraGPS& leituraGPS() const { return *leituraGPS_; }
 
 private:
     void iniciar();
