@@ -18,10 +18,14 @@ PontoPlano relativo(pontoMapa p, PontoPlano origem) {
     return {static_cast<double>(p.x) - origem.x, static_cast<double>(p.y) - origem.y};
 }
 
-bool viewportDe(int largura, int altura) {
+// The arrays leave out what lies under later fills at the pixel centres of the frame the plan was
+// made for; a frame of another size, or one sampled more than once a pixel, may show it.
+bool quadroPlanejado(int largura, int altura) {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    return viewport[2] == largura && viewport[3] == altura;
+    GLint amostragem = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &amostragem);
+    return viewport[2] == largura && viewport[3] == altura && amostragem == 0;
 }
 
 } // namespace
@@ -122,8 +126,7 @@ void desenharPlano(const TPlanoQuadro& p) {
     p.mapa.paraGL(matriz);
     glMultMatrixd(matriz);
     if (p.modo == ModoDesenho::lote) {
-        if (p.encobertos > 0 && !viewportDe(p.larguraPixels, p.alturaPixels)) {
-            // A frame of another size (a scaled screen) may show what the arrays left out.
+        if (p.encobertos > 0 && !quadroPlanejado(p.larguraPixels, p.alturaPixels)) {
             thread_local LoteQuadro completo;
             montarLote(p.segmentos, p.origem.x, p.origem.y, completo);
             desenharLote(completo);
