@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "map/lote.h"
@@ -195,13 +196,49 @@ void TMascaraPixels::marcar(int linha, int de, int ate) {
     }
 }
 
-std::size_t HashGeometriaGL::operator()(const GeometriaGL& g) const {
-    std::uint64_t h = g.percurso ? 0x9E3779B97F4A7C15u : 0;
-    for (const float v : g.valores) {
+bool GeometriaGL::mesmosBits(const GeometriaGL& outra) const {
+    return percurso == outra.percurso && std::memcmp(valores.data(), outra.valores.data(), sizeof valores) == 0;
+}
+
+std::uint64_t GeometriaGL::hash() const {
+    std::uint64_t h = percurso ? 0x9E3779B97F4A7C15u : 0;
+    for (const float v : valores) {
         h = (h ^ std::bit_cast<std::uint32_t>(v)) * 0x100000001B3u;
         h ^= h >> 29;
     }
-    return static_cast<std::size_t>(h);
+    return h;
+}
+
+void TMemoriaOclusao::iniciar(std::size_t n) {
+    std::size_t capacidade = 16;
+    while (capacidade < 2 * n) {
+        capacidade *= 2;
+    }
+    if (tabela_.size() < capacidade) {
+        tabela_.assign(capacidade, Entrada{});
+        geracao_ = 0;
+    }
+    if (++geracao_ == 0) { // after four thousand million frames, the generations start again
+        std::fill(tabela_.begin(), tabela_.end(), Entrada{});
+        geracao_ = 1;
+    }
+}
+
+TMemoriaOclusao::Vista TMemoriaOclusao::registrar(const GeometriaGL& geometria, bool linhas) {
+    // Never full: iniciar leaves at least twice the room of the segments.
+    const std::size_t mascaraIndice = tabela_.size() - 1;
+    for (std::size_t i = geometria.hash() & mascaraIndice;; i = (i + 1) & mascaraIndice) {
+        Entrada& e = tabela_[i];
+        if (e.geracao != geracao_) {
+            e = {geometria, geracao_, linhas};
+            return {false, linhas};
+        }
+        if (e.geometria.mesmosBits(geometria)) {
+            const Vista vista{true, e.linhas};
+            e.linhas = e.linhas || linhas;
+            return vista;
+        }
+    }
 }
 
 void descartarEncobertos(const TListaSegmentos& segmentos, const TCorteVista& corte, int largura, int altura,
@@ -215,7 +252,7 @@ void descartarEncobertos(const TListaSegmentos& segmentos, const TCorteVista& co
     }
     TMascaraPixels& mascara = memoria.mascara;
     mascara.limpar(largura, altura);
-    memoria.vistas.clear();
+    memoria.iniciar(segmentos.size());
     // Latest first: whether a segment shows depends only on the ones after it. The segments that
     // show are gathered backwards and turned round at the end.
     for (std::size_t i = segmentos.size(); i-- > 0;) {
@@ -224,12 +261,9 @@ void descartarEncobertos(const TListaSegmentos& segmentos, const TCorteVista& co
         const GeometriaGL g = geometriaGL(s, corte);
         // The same values drawn again later (a flight played twice into the job): the same pixels,
         // outline and all when the later one has one too.
-        const auto [vista, nova] = memoria.vistas.try_emplace(g, linhas);
-        if (!nova) {
-            if (vista->second || !linhas) {
-                continue;
-            }
-            vista->second = true;
+        const TMemoriaOclusao::Vista vista = memoria.registrar(g, linhas);
+        if (vista.antes && (vista.comLinhas || !linhas)) {
+            continue;
         }
         const RetanguloPixels r = emPixels(g, paraPixels);
         if (!r.finito()) {

@@ -13,7 +13,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "map/faixas.h"
@@ -41,23 +40,39 @@ private:
 
 // What the batched arrays send of a segment, as GL receives it: its first fix less the origin in
 // single precision, then the rectangle's direction, length and sides, or the path line's last
-// fix. Two segments that send the same values cover the same pixels, whatever the renderer.
+// fix. Two segments that send the same bits cover the same pixels, whatever the renderer.
 struct GeometriaGL {
     std::array<float, 7> valores{};
     bool percurso = false;
 
-    bool operator==(const GeometriaGL&) const = default;
+    bool mesmosBits(const GeometriaGL& outra) const;
+    std::uint64_t hash() const;
 };
 
-struct HashGeometriaGL {
-    std::size_t operator()(const GeometriaGL& g) const;
-};
-
-// Working memory of descartarEncobertos, kept between frames.
-struct TMemoriaOclusao {
+// Working memory of descartarEncobertos, kept between frames: the mask, and the geometries already
+// walked in an open-addressed table that a new frame empties by moving to the next generation.
+class TMemoriaOclusao {
+public:
     TMascaraPixels mascara;
-    // Every geometry already walked, and whether one of its segments had lines (outline or path).
-    std::unordered_map<GeometriaGL, bool, HashGeometriaGL> vistas;
+
+    // Room for n geometries, all forgotten.
+    void iniciar(std::size_t n);
+    // Whether the geometry was already walked, and whether one of its segments had lines (outline
+    // or path), which `linhas` adds to.
+    struct Vista {
+        bool antes = false;
+        bool comLinhas = false;
+    };
+    Vista registrar(const GeometriaGL& geometria, bool linhas);
+
+private:
+    struct Entrada {
+        GeometriaGL geometria;
+        std::uint32_t geracao = 0;
+        bool linhas = false;
+    };
+    std::vector<Entrada> tabela_;
+    std::uint32_t geracao_ = 0;
 };
 
 // The pixels a one-pixel line can touch lie within this distance of the line: half a pixel

@@ -34,6 +34,15 @@ int pixelsDiferentes(const QImage& a, const QImage& b) {
     return diferentes;
 }
 
+// A step of the view taken n times.
+std::function<void(TVisaoTrabalho&)> vezes(int n, void (TVisaoTrabalho::*passo)()) {
+    return [=](TVisaoTrabalho& v) {
+        for (int i = 0; i < n; ++i) {
+            (v.*passo)();
+        }
+    };
+}
+
 class QuadroDesenho : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -110,24 +119,9 @@ TEST_F(QuadroDesenho, leavingOutBuriedSegmentsChangesNoPixelInAnyView) {
     } vistas[] = {
         {"following, heading-up", [](TVisaoTrabalho&) {}},
         {"north-up", [](TVisaoTrabalho& v) { v.aviaoUp = false; }},
-        {"zoomed in",
-         [](TVisaoTrabalho& v) {
-             for (int i = 0; i < 4; ++i) {
-                 v.zoomIn();
-             }
-         }},
-        {"zoomed out",
-         [](TVisaoTrabalho& v) {
-             for (int i = 0; i < 3; ++i) {
-                 v.zoomOut();
-             }
-         }},
-        {"far out",
-         [](TVisaoTrabalho& v) {
-             for (int i = 0; i < 6; ++i) {
-                 v.zoomOut();
-             }
-         }},
+        {"zoomed in", vezes(4, &TVisaoTrabalho::zoomIn)},
+        {"zoomed out", vezes(3, &TVisaoTrabalho::zoomOut)},
+        {"far out", vezes(6, &TVisaoTrabalho::zoomOut)},
         {"panned",
          [](TVisaoTrabalho& v) {
              v.setaEsquerda();
