@@ -5,7 +5,7 @@
 //   - the whole-job view, batched against the same frame in immediate mode (one glBegin/glEnd per
 //     primitive, every segment sent), in the same run;
 //   - following the aircraft at zoom 1 (a 500 m view), where only the segments that can reach the
-//     view are sent;
+//     view and are not buried under the fills of later ones are sent;
 // for a job of 100,000 fixes and a 10-hour job of 180,000. Needs a display (xvfb-run -a). Prints
 // the medians and the ratio at the end.
 
@@ -104,7 +104,7 @@ void quadro(benchmark::State& estado, Vista vista, ModoDesenho modo, std::size_t
     }
     estado.counters["cpu_ms"] = (cpuProcesso() - inicio) / static_cast<double>(estado.iterations());
     estado.counters["fixos"] = static_cast<double>(trilha.leituras.size());
-    estado.counters["enviados"] = static_cast<double>(plano.segmentos.size());
+    estado.counters["enviados"] = static_cast<double>(plano.segmentos.size() - plano.encobertos);
 }
 
 // The part of a frame done before GL, following at zoom 1: kept list, decisions, the cut to the

@@ -18,6 +18,16 @@ PontoPlano relativo(pontoMapa p, PontoPlano origem) {
     return {static_cast<double>(p.x) - origem.x, static_cast<double>(p.y) - origem.y};
 }
 
+// The arrays leave out what lies under later fills at the pixel centres of the frame the plan was
+// made for; a frame of another size, or one sampled more than once a pixel, may show it.
+bool quadroPlanejado(int largura, int altura) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint amostragem = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &amostragem);
+    return viewport[2] == largura && viewport[3] == altura && amostragem == 0;
+}
+
 } // namespace
 
 void prepararMapaTrabalho(const TEntradaQuadro& e, TVisaoTrabalho& visao, TPlanoQuadro& plano, ModoDesenho modo) {
@@ -79,8 +89,18 @@ void prepararMapaTrabalho(const TEntradaQuadro& e, TVisaoTrabalho& visao, TPlano
         visao.rumoAtual = *resultado.rumo;
     }
     plano.distanciaAplicada = resultado.distanciaPulverizada;
+    plano.encobertos = 0;
+    plano.larguraPixels = visao.larguraPainel;
+    plano.alturaPixels = visao.alturaPainel;
     if (modo == ModoDesenho::lote) {
-        montarLote(plano.segmentos, plano.origem.x, plano.origem.y, plano.lote);
+        const TListaSegmentos* desenhados = &plano.segmentos;
+        if (plano.descartarEncobertos && !plano.semiTransparente) {
+            descartarEncobertos(plano.segmentos, corte, plano.larguraPixels, plano.alturaPixels, plano.oclusao,
+                                plano.aparentes);
+            plano.encobertos = plano.segmentos.size() - plano.aparentes.size();
+            desenhados = &plano.aparentes;
+        }
+        montarLote(*desenhados, plano.origem.x, plano.origem.y, plano.lote);
     }
 
     plano.linhaGuia = e.linhaGuia && alvo != nullptr;
@@ -106,7 +126,13 @@ void desenharPlano(const TPlanoQuadro& p) {
     p.mapa.paraGL(matriz);
     glMultMatrixd(matriz);
     if (p.modo == ModoDesenho::lote) {
-        desenharLote(p.lote);
+        if (p.encobertos > 0 && !quadroPlanejado(p.larguraPixels, p.alturaPixels)) {
+            thread_local LoteQuadro completo;
+            montarLote(p.segmentos, p.origem.x, p.origem.y, completo);
+            desenharLote(completo);
+        } else {
+            desenharLote(p.lote);
+        }
     } else {
         glPushMatrix();
         glTranslated(-p.origem.x, -p.origem.y, 0);

@@ -18,6 +18,7 @@
 #include "map/faixas.h"
 #include "map/gl/trabalho_gl.h"
 #include "map/lote.h"
+#include "map/oclusao.h"
 #include "map/vista.h"
 #include "screens/job/visao_trabalho.h"
 #include "track/extensao.h"
@@ -58,6 +59,12 @@ struct TPlanoQuadro {
     TMatrizPlano mapa;         // model-view of the map, for vertices relative to `origem`
     PontoPlano origem;         // a map point
     TListaSegmentos segmentos; // decided; in batched frames only those that can reach the view
+    // A batched frame drawn without blending leaves out of its arrays the segments buried under
+    // the fills of later ones, which changes no pixel.
+    bool descartarEncobertos = true;
+    std::size_t encobertos = 0; // of `segmentos`, left out of the arrays
+    int larguraPixels = 500;    // the frame the arrays were made for
+    int alturaPixels = 500;
     LoteQuadro lote;
     bool linhaGuia = false;
     PontoPlano inicioGuia; // relative to `origem`
@@ -67,6 +74,8 @@ struct TPlanoQuadro {
     std::array<int, 3> corAviao{0, 0, 0};
     double distanciaAplicada = 0; // of the current job's sprayed segments, metres
     TListaMantida mantidas;       // the kept list; empty between frames
+    TListaSegmentos aparentes;    // working lists of the arrays, kept for their memory
+    TMemoriaOclusao oclusao;
 };
 
 // The frame without GL: the kept list, the heading, the whole-job view grown with the job, the
