@@ -157,6 +157,13 @@ RetanguloPixels emPixels(const GeometriaGL& g, const ParaPixels& paraPixels) {
     return r;
 }
 
+// The bits of word p that pixels de..ate of a row cover, the row's words being primeira..ultima.
+std::uint64_t bitsDaPalavra(int p, int primeira, int ultima, int de, int ate) {
+    const int inicio = p == primeira ? de % bitsPorPalavra : 0;
+    const int fim = p == ultima ? ate % bitsPorPalavra : bitsPorPalavra - 1;
+    return (~std::uint64_t{0} >> (bitsPorPalavra - 1 - (fim - inicio))) << inicio;
+}
+
 bool temBorda(EstiloSegmento estilo) {
     return estilo == EstiloSegmento::verdeBorda || estilo == EstiloSegmento::amareloBorda;
 }
@@ -175,9 +182,7 @@ bool TMascaraPixels::cheia(int linha, int de, int ate) const {
     const int primeira = de / bitsPorPalavra;
     const int ultima = ate / bitsPorPalavra;
     for (int p = primeira; p <= ultima; ++p) {
-        const int inicio = p == primeira ? de % bitsPorPalavra : 0;
-        const int fim = p == ultima ? ate % bitsPorPalavra : bitsPorPalavra - 1;
-        const std::uint64_t bits = (~std::uint64_t{0} >> (bitsPorPalavra - 1 - (fim - inicio))) << inicio;
+        const std::uint64_t bits = bitsDaPalavra(p, primeira, ultima, de, ate);
         if ((palavras[p] & bits) != bits) {
             return false;
         }
@@ -190,9 +195,7 @@ void TMascaraPixels::marcar(int linha, int de, int ate) {
     const int primeira = de / bitsPorPalavra;
     const int ultima = ate / bitsPorPalavra;
     for (int p = primeira; p <= ultima; ++p) {
-        const int inicio = p == primeira ? de % bitsPorPalavra : 0;
-        const int fim = p == ultima ? ate % bitsPorPalavra : bitsPorPalavra - 1;
-        palavras[p] |= (~std::uint64_t{0} >> (bitsPorPalavra - 1 - (fim - inicio))) << inicio;
+        palavras[p] |= bitsDaPalavra(p, primeira, ultima, de, ate);
     }
 }
 
