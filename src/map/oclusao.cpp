@@ -152,8 +152,9 @@ RetanguloPixels emPixels(const GeometriaGL& g, const ParaPixels& paraPixels) {
         r.ux = eixo.x / escala;
         r.uy = eixo.y / escala;
     }
-    r.meioComprimento = comprimento / 2 * escala;
-    r.meiaLargura = largura / 2 * escala;
+    // A width or length below zero turns the quad over; it covers the same rectangle.
+    r.meioComprimento = std::fabs(comprimento) / 2 * escala;
+    r.meiaLargura = std::fabs(largura) / 2 * escala;
     return r;
 }
 

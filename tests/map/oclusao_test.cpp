@@ -93,6 +93,11 @@ TEST(Oclusao, leavesOutOnlyWhatLaterFillsCoverWithAllItsLinePixels) {
         {"a wider swath is not buried by a narrower one after it", {faixa(0, -20, 0, 20, 30), passada}, false},
         {"only its pixels inside the frame count", {faixa(0, 30, 0, 80, 10), faixa(0, 25, 0, 52, 20)}, true},
         {"wholly outside the frame", {faixa(70, 0, 90, 0, 10)}, true},
+        // A width below zero (a job brought from elsewhere) turns the quad over, same pixels.
+        {"a swath turned over is not buried by a narrower one",
+         {faixa(0, -10, 0, 10, -30), faixa(0, -20, 0, 20, 20)},
+         false},
+        {"a swath turned over buries what it covers", {faixa(0, -10, 0, 10, 10), faixa(0, -20, 0, 20, -30)}, true},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(enterrado(c.segmentos), c.enterrado) << c.caso;

@@ -522,6 +522,9 @@ TEST_F(ComandoPagina, usageErrorsAndWhatCannotBeFoundAreTold) {
 // platform lacks. Run under xvfb-run without a display.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) {
+        return RUN_ALL_TESTS(); // listing runs no test, so ctest finds them without a display
+    }
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         std::cerr << "sem servidor gráfico (DISPLAY): a visualização precisa de GL; rode sob xvfb-run -a\n";
         return 1;
