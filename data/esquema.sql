@@ -62,6 +62,7 @@ CREATE TABLE TipoVasao (
 -- The order of the "Tipo" list.
 CREATE INDEX PrefixoIdx ON TipoVasao (Descricao, IdTipoVasao);
 
+-- The flow rate keeps decimals: 0,5 L/ha is a real rate, and the keyboard offers the comma.
 CREATE TABLE Trabalho (
     IdTrabalho   INTEGER PRIMARY KEY,
     IdArea       INTEGER,
@@ -69,7 +70,7 @@ CREATE TABLE Trabalho (
     IdPiloto     INTEGER,
     Produto      VARCHAR(50) COLLATE NOCASE,
     IdTipoVasao  INTEGER,
-    Vasao        NUMERIC(18,0),
+    Vasao        NUMERIC(18,4),
     LarguraFaixa NUMERIC(18,4),
     OverSpray    NUMERIC(18,4),
     Deletado     VARCHAR(1) COLLATE NOCASE,

@@ -139,8 +139,7 @@ TEST_F(Tabela, valuesAreWrittenWithTheScaleAndLengthOfTheirColumns) {
     const Caso casos[] = {
         {"LarguraFaixa", 12.34567, 12.3457},
         {"LarguraFaixa", "24.5", 24.5},
-        {"Vasao", 30.6, 31},
-        {"Vasao", -2.5, -3},
+        {"Vasao", 0.123456, 0.1235},
         {"Produto", QString(60, 'x'), QString(50, 'x')},
         {"Produto", "Óleo mineral", "Óleo mineral"},
         // A character outside the Basic Multilingual Plane is kept whole or left out, never halved.
@@ -164,6 +163,16 @@ TEST_F(Tabela, valuesAreWrittenWithTheScaleAndLengthOfTheirColumns) {
     t.editar();
     EXPECT_THROW(t.definirCampo("LarguraFaixa", "vinte"), ErroBanco);
     t.cancelar();
+
+    // A decimal column without places rounds half away from zero.
+    TTabela& cliente = dm.tbCliente;
+    for (const auto& [dado, gravado] : {std::pair{30.6, 31}, std::pair{-2.5, -3}, std::pair{2.5, 3}}) {
+        cliente.localizar("IdCliente", 1);
+        cliente.editar();
+        cliente.definirCampo("LivreNumero1", dado);
+        cliente.gravar();
+        EXPECT_EQ(valor("SELECT LivreNumero1 FROM Cliente WHERE IdCliente = 1").toLongLong(), gravado) << dado;
+    }
 
     // Dates go in as text the database orders correctly.
     dm.tbFaseTrabalho.editar();
@@ -192,7 +201,7 @@ TEST_F(Tabela, numberFieldsTakeAndShowTheProcessFormat) {
         {"OverSpray", "7,123456", 7.1235, "7,1235"},
         {"LarguraFaixa", "24.5", 24.5, "24,5"},
         {"LarguraFaixa", 30.25, 30.25, "30,25"},
-        {"Vasao", "30,6", 31, "31"},
+        {"Vasao", "0,35", 0.35, "0,35"},
         {"IdTipoVasao", "3", 3, "3"},
         {"LarguraFaixa", "-0,5", -0.5, "-0,5"},
     };

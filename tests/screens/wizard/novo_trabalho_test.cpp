@@ -219,7 +219,7 @@ TEST_F(NovoTrabalho, confirmStoresExactlyOneJobAndOnePhaseDatedByTheReceiver) {
     semear();
     gravacao.dataGPS = {2026, 7, 4, 20, 15, 30};
     assistente.abrir();
-    digitar("UREIA", "12,5", "35");
+    digitar("UREIA", "12,5", "0,35"); // an ultra-low volume: the decimals are kept
     assistente.escolherTipoVasao("L/ha");
     const std::optional<TAberturaTrabalho> abertura = assistente.confirmar();
     ASSERT_TRUE(abertura);
@@ -233,7 +233,7 @@ TEST_F(NovoTrabalho, confirmStoresExactlyOneJobAndOnePhaseDatedByTheReceiver) {
 
     EXPECT_EQ(contar("Trabalho"), 4);
     EXPECT_EQ(contar("Trabalho", "IdTrabalho = 9 AND IdArea = 2 AND IdAviao = 1 AND IdPiloto = 2 AND "
-                                 "Produto = 'UREIA' AND IdTipoVasao = 1 AND Vasao = 35 AND LarguraFaixa = 12.5 AND "
+                                 "Produto = 'UREIA' AND IdTipoVasao = 1 AND Vasao = 0.35 AND LarguraFaixa = 12.5 AND "
                                  "OverSpray IS NULL AND Deletado IS NULL"),
               1);
     EXPECT_EQ(contar("FaseTrabalho"), 3);
@@ -248,6 +248,7 @@ TEST_F(NovoTrabalho, confirmStoresExactlyOneJobAndOnePhaseDatedByTheReceiver) {
     assistente.abrir();
     EXPECT_EQ(chaveNova(), 10);
     EXPECT_EQ(assistente.larguraFaixa(), "12,5");
+    EXPECT_EQ(assistente.vasao(), "0,35");
     EXPECT_EQ(assistente.tipoVasao(), "L/ha");
 }
 
