@@ -10,9 +10,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <iostream>
 #include <map>
 #include <string>
 
@@ -85,15 +83,12 @@ BENCHMARK_CAPTURE(quadro, imediato_semitransparente, ModoDesenho::imediato, true
     ->Repetitions(5);
 
 int main(int argc, char** argv) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        std::cerr << "bench_mapa desenha com OpenGL: rode com xvfb-run -a\n";
+    if (!bench::exigirTela("bench_mapa")) {
         return 1;
     }
     QGuiApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
     bench::RelatorMedianas relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    benchmark::Shutdown();
+    bench::rodar(argc, argv, relator);
     for (const char* fundo : {"opaco", "semitransparente"}) {
         const auto lote = relator.medianas.find(std::string("quadro/lote_") + fundo);
         const auto imediato = relator.medianas.find(std::string("quadro/imediato_") + fundo);

@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "util/sistema.h"
 
 namespace aerolavra::bench {
 
@@ -38,5 +41,21 @@ private:
         return achado == mapa.end() ? 0.0 : achado->second;
     }
 };
+
+// The benchmarks that draw with GL need a display: false, with a word, when there is none.
+inline bool exigirTela(const char* programa) {
+    if (temTela()) {
+        return true;
+    }
+    std::cerr << programa << " desenha com OpenGL: rode com xvfb-run -a\n";
+    return false;
+}
+
+// The benchmarks chosen on the command line, reported through `relator`.
+inline void rodar(int& argc, char** argv, RelatorMedianas& relator) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    benchmark::Shutdown();
+}
 
 } // namespace aerolavra::bench

@@ -16,9 +16,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <iostream>
 #include <map>
 #include <string>
 
@@ -150,15 +148,12 @@ BENCHMARK_CAPTURE(quadro, seguindo_lote_180000, Vista::seguindo, ModoDesenho::lo
     ->Repetitions(7);
 
 int main(int argc, char** argv) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        std::cerr << "bench_trabalho desenha com OpenGL: rode com xvfb-run -a\n";
+    if (!bench::exigirTela("bench_trabalho")) {
         return 1;
     }
     QGuiApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
     bench::RelatorMedianas relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    benchmark::Shutdown();
+    bench::rodar(argc, argv, relator);
     for (const std::string fixos : {"100000", "180000"}) {
         const std::string lote = "quadro/inteiro_lote_" + fixos;
         const std::string imediato = "quadro/inteiro_imediato_" + fixos;

@@ -167,16 +167,13 @@ BENCHMARK(carregarNucleo)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetit
 BENCHMARK(abrirVisualizacao)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5);
 
 int main(int argc, char** argv) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        std::cerr << "bench_visualizacao desenha com OpenGL: rode com xvfb-run -a\n";
+    if (!bench::exigirTela("bench_visualizacao")) {
         return 1;
     }
     QApplication aplicacao(argc, argv);
     definirFormatos();
-    benchmark::Initialize(&argc, argv);
     bench::RelatorMedianas relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    benchmark::Shutdown();
+    bench::rodar(argc, argv, relator);
     const auto razoes = [](const char* medida, double carga, double ferramenta, double emProcesso) {
         if (carga > 0 && ferramenta > 0) {
             std::printf("%s: carga de %zu registros %.1f ms; aerolavra-rtv decifrar %.1f ms (%.2f vezes); "

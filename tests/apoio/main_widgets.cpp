@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "screens/base/formatos.h"
+#include "util/sistema.h"
 
 int main(int argc, char** argv) {
 #ifdef AEROLAVRA_TELA_GL
     // Screens with a map panel need GL, which the offscreen platform lacks: they take the display
     // the tests run under (xvfb-run), and the offscreen platform only when there is none.
-    const bool fora = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool fora = !aerolavra::temTela();
 #else
     const bool fora = true;
 #endif

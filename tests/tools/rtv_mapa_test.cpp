@@ -13,6 +13,7 @@
 #include "apoio/arquivos.h"
 #include "apoio/trilhas.h"
 #include "track/cifra.h"
+#include "util/sistema.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
 } // namespace
 
 TEST_F(ComandoMapa, writesTheViewersPictureOfATrack) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "sem servidor gráfico: rode sob xvfb-run -a";
+    ASSERT_TRUE(aerolavra::temTela()) << "sem servidor gráfico: rode sob xvfb-run -a";
     const Resultado r = executar("mapa " + arquivo() +
                                  " --largura 18 --overspray 10 --grade 100 --percurso "
                                  "--saida '" +

@@ -22,12 +22,13 @@
 #include "map/gl/primitivas.h"
 #include "map/gl/trabalho_gl.h"
 #include "track/cifra.h"
+#include "util/sistema.h"
 
 using namespace aerolavra;
 
 namespace {
 
-bool temTela = false;
+bool comTela = false;
 
 struct Rgb {
     int r, g, b;
@@ -66,7 +67,7 @@ int contar(const QImage& imagem, const Rgb& cor) {
 class Desenho : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(temTela) << "sem servidor gráfico: estes testes desenham com GL; rode sob xvfb-run -a";
+        ASSERT_TRUE(comTela) << "sem servidor gráfico: estes testes desenham com GL; rode sob xvfb-run -a";
     }
 
     // A context of lado x lado pixels whose window is centred and one unit a pixel.
@@ -360,8 +361,8 @@ TEST_F(Desenho, thePanelWidgetDrawsTheSamePictureAsTheOffscreenContext) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    temTela = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-    if (!temTela) {
+    comTela = aerolavra::temTela();
+    if (!comTela) {
         std::cerr << "sem servidor gráfico (DISPLAY): os testes de desenho vão falhar; rode sob xvfb-run -a\n";
         return RUN_ALL_TESTS();
     }

@@ -13,12 +13,10 @@
 
 #include "map/gl/contexto_gl.h"
 #include "screens/job/quadro_trabalho.h"
+#include "util/sistema.h"
 #include "voo_demo.h"
 
 namespace aerolavra {
-namespace teste {
-extern bool temTela;
-}
 
 namespace {
 
@@ -76,7 +74,7 @@ protected:
     static void TearDownTestSuite() { leituras_.clear(); }
 
     void SetUp() override {
-        ASSERT_TRUE(teste::temTela) << "sem servidor gráfico: o mapa desenha com OpenGL; rode sob xvfb-run -a";
+        ASSERT_TRUE(temTela()) << "sem servidor gráfico: o mapa desenha com OpenGL; rode sob xvfb-run -a";
         ASSERT_TRUE(contexto_.inicializar(lado, lado, {-lado / 2.0, lado / 2.0, -lado / 2.0, lado / 2.0}, {}));
         visao_.inicializarGL(lado, lado);
     }

@@ -18,10 +18,9 @@
 #include "screens/job/banco_trabalho.h"
 #include "screens/job/trabalho.h"
 #include "track/cifra.h"
+#include "util/sistema.h"
 
 namespace aerolavra::teste {
-
-extern bool temTela;
 
 class NavegacaoRoteiro : public TNavegacaoNula {
 public:
@@ -35,7 +34,7 @@ inline constexpr const char* valvulaFechada = "0x70"; // not
 class TelaTrabalho : public BancoTrabalho {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(temTela) << "sem servidor gráfico: a tela de trabalho desenha com OpenGL; rode sob xvfb-run -a";
+        ASSERT_TRUE(aerolavra::temTela()) << "sem servidor gráfico: a tela de trabalho desenha com OpenGL; rode sob xvfb-run -a";
         BancoTrabalho::SetUp();
         ::setenv("AEROLAVRA_SENSOR", (pasta / "valvula").c_str(), 1);
         valvula(valvulaAberta);

@@ -16,8 +16,8 @@
 #include "apoio/telas.h"
 #include "apoio/trilhas.h"
 #include "platform/pagina_mapa.h"
-#include "screens/base/formatos.h"
 #include "screens/viewer/visualizar_trabalho.h"
+#include "util/sistema.h"
 
 namespace aerolavra::teste {
 namespace {
@@ -54,6 +54,7 @@ int diferencasNoMapa(const QImage& mapa, const QImage& pagina) {
 class Visualizacao : public BaseConsulta {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(temTela()) << "sem servidor gráfico: a visualização desenha com OpenGL; rode sob xvfb-run -a";
         BaseConsulta::SetUp();
         trabalhos({trabalho(1, "Fazenda São José", "Talhão 3", "Fungicida", {"2026-03-05 07:12:00"}),
                    trabalho(2, "Sítio O'Brien", "Lote 7", "Herbicida", {"2026-01-15 07:00:00"})});
@@ -517,19 +518,3 @@ TEST_F(ComandoPagina, usageErrorsAndWhatCannotBeFoundAreTold) {
 
 } // namespace
 } // namespace aerolavra::teste
-
-// A widget application on the display's own platform: the map needs GL, which the offscreen
-// platform lacks. Run under xvfb-run without a display.
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests)) {
-        return RUN_ALL_TESTS(); // listing runs no test, so ctest finds them without a display
-    }
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        std::cerr << "sem servidor gráfico (DISPLAY): a visualização precisa de GL; rode sob xvfb-run -a\n";
-        return 1;
-    }
-    QApplication aplicacao(argc, argv);
-    aerolavra::definirFormatos();
-    return RUN_ALL_TESTS();
-}
