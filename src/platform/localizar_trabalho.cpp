@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "platform/dialogos.h"
+#include "records/colunas.h"
 #include "track/arquivo_trabalho.h"
 #include "track/carregamento.h"
 #include "util/texto.h"
@@ -25,13 +26,6 @@ QString textoData(const QVariant& valor) {
     const QString texto = valor.toString().trimmed();
     QDate data = QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
     return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : texto;
-}
-
-QString textoNumero(const QVariant& valor) {
-    if (valor.isNull() || valor.toString().trimmed().isEmpty()) {
-        return {};
-    }
-    return QString::fromStdString(realParaTexto(valor.toDouble()));
 }
 
 QString textoPeriodo(const QVariant& primeiro, const QVariant& ultimo) {

@@ -23,8 +23,6 @@ inline constexpr auto textoArquivoNaoEncontrado = "Arquivo não encontrado";
 // A stored date ("2012-03-05 14:20:00", or "2012-03-05" from date()) as the operator reads it,
 // "05/03/2012"; empty when there is none, the stored text when it does not read as a date.
 QString textoData(const QVariant& valor);
-// A decimal column as text with the comma and no trailing zeros ("12,5"); empty when null.
-QString textoNumero(const QVariant& valor);
 // The days of a job's phases, "Data início: 05/03/2026 Data fim: 06/03/2026".
 QString textoPeriodo(const QVariant& primeiro, const QVariant& ultimo);
 // What is asked before a job is deleted, naming its client, area, product and days (textoPeriodo).

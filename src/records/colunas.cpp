@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "records/conjunto_dados.h"
+#include "util/texto.h"
 
 namespace aerolavra {
 
@@ -139,6 +140,13 @@ QVariant valorParaColuna(const TColuna& coluna, const QString& nome, const QVari
         break;
     }
     return valorParaBanco(valor);
+}
+
+QString textoNumero(const QVariant& valor) {
+    if (valor.isNull() || valor.toString().trimmed().isEmpty()) {
+        return {};
+    }
+    return QString::fromStdString(realParaTexto(valor.toDouble()));
 }
 
 QString textoDoValor(const QVariant& valor) {

@@ -39,4 +39,8 @@ std::optional<double> lerNumero(const QVariant& valor);
 // A field value as the operator reads it: decimals in the process's format ("18,5").
 QString textoDoValor(const QVariant& valor);
 
+// A decimal column as the pages, the reports and the job list write it, whatever the process's
+// format: the comma, no trailing zeros ("12,5"); empty when null or blank.
+QString textoNumero(const QVariant& valor);
+
 } // namespace aerolavra

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "gps/sentencas.h"
+#include "records/colunas.h"
 #include "records/conjunto_dados.h"
 #include "track/cifra.h"
 #include "util/cp1252.h"
@@ -16,13 +17,6 @@ namespace {
 
 double numero(const QVariant& valor) {
     return valor.isNull() ? 0.0 : valor.toDouble();
-}
-
-QString textoNumero(const QVariant& valor) {
-    if (valor.isNull()) {
-        return {};
-    }
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor.toDouble(), 'g', 15);
 }
 
 // "dd/mm/yyyy hh:mm:ss" or "dd/mm/yyyy" of a phase line.
