@@ -258,6 +258,18 @@ std::string formatarReal(double valor, int casas) {
 }
 
 std::string realParaTexto(double valor, int casas) {
+    // The shortest text that reads back as the same number, when it needs no more than `casas`
+    // decimals: 12.3 is "12,3", not the "12,300000000000001" of its binary value at 15 places.
+    char buffer[400];
+    const auto fim = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed).ptr;
+    const std::string_view curto(buffer, static_cast<std::size_t>(fim - buffer));
+    const std::size_t ponto = curto.find('.');
+    const std::size_t decimais = ponto == std::string_view::npos ? 0 : curto.size() - ponto - 1;
+    if (decimais <= static_cast<std::size_t>(std::clamp(casas, 0, 15))) {
+        std::string texto(curto == "-0" ? "0" : curto);
+        std::replace(texto.begin(), texto.end(), '.', separadorDecimal);
+        return texto;
+    }
     std::string texto = formatarReal(valor, casas);
     if (texto.find(separadorDecimal) != std::string::npos) {
         while (texto.back() == '0') {

@@ -51,7 +51,8 @@ std::optional<std::int32_t> textoParaInteiro(std::string_view texto);
 std::optional<double> textoParaReal(std::string_view texto);
 // Writes a number with separadorDecimal and exactly `casas` decimals.
 std::string formatarReal(double valor, int casas);
-// Writes a number with separadorDecimal, at most `casas` decimals, without trailing zeros.
+// Writes a number with separadorDecimal, at most `casas` decimals, without trailing zeros: the
+// shortest text that reads back as the same number when that has no more decimals.
 std::string realParaTexto(double valor, int casas = 15);
 
 // A random key of `tamanho` letters and/or digits for the clean-up screen. With neither

@@ -146,6 +146,15 @@ TEST(Texto, numbersAreWrittenWithTheCommaAndNoTrailingZeros) {
     EXPECT_EQ(realParaTexto(34.7000000000000028, 1), "34,7");
     EXPECT_EQ(realParaTexto(350.0, 3), "350");
     EXPECT_EQ(realParaTexto(-0.0000001, 2), "0");
+    // Without a limit, the shortest text that reads back as the same number: a width of 12.3 m
+    // is "12,3" on the labels and in the track file, not the 15 decimals of its binary value.
+    EXPECT_EQ(realParaTexto(12.3), "12,3");
+    EXPECT_EQ(realParaTexto(18.5), "18,5");
+    EXPECT_EQ(realParaTexto(0.35), "0,35");
+    EXPECT_EQ(realParaTexto(100000.0), "100000");
+    EXPECT_EQ(realParaTexto(0.1 + 0.2), "0,3"); // more than 15 decimals: rounded to 15
+    EXPECT_EQ(realParaTexto(-0.0), "0");
+    EXPECT_EQ(realParaTexto(12.3, 0), "12");
     EXPECT_EQ(formatarReal(1279732.0, 1), "1279732,0");
     EXPECT_EQ(formatarReal(-2500428.5, 1), "-2500428,5");
 }
