@@ -13,14 +13,16 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "area/area_real.h"
 #include "track/arquivo_trabalho.h"
 #include "track/carregamento.h"
 #include "util/nome_arquivo.h"
+#include "util/pastas.h"
 
 namespace aerolavra {
 
@@ -396,11 +398,12 @@ std::string escreverRelatorio(const TDadosTrabalho& dados, const TLeitura& leitu
             return "falha ao escrever " + caminhoPdf;
         }
     }
-    std::error_code erro;
-    std::filesystem::rename(temporario.toStdString(), caminhoPdf, erro);
-    if (erro) {
+    // On the disk before it takes its name: a pen-drive pulled out after the notice holds the
+    // whole report or none.
+    if (!substituirArquivo(temporario.toStdString(), caminhoPdf)) {
+        const int erro = errno;
         QFile::remove(temporario);
-        return "não foi possível gravar " + caminhoPdf + ": " + erro.message();
+        return "não foi possível gravar " + caminhoPdf + ": " + std::error_code(erro, std::generic_category()).message();
     }
     return {};
 }
