@@ -52,6 +52,7 @@ std::string comQuebras(const std::string& texto, const char* quebra) {
 
 int main(int argc, char** argv) {
     using namespace aerolavra;
+    ignorarLimiteTamanhoArquivo();
     std::vector<std::string> argumentos(argv + 1, argv + argc);
     if (argumentos.size() == 1 && (argumentos[0] == "--help" || argumentos[0] == "-h")) {
         std::fputs(uso, stdout);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "banco_grande.h"
+#include "util/sistema.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ void BM_InicioPrograma(benchmark::State& state) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("AEROLAVRA_HOME"), base.pasta.path());
     ambiente.insert(QStringLiteral("AEROLAVRA_MEDIR_INICIO"), QStringLiteral("1"));
-    if (ambiente.value(QStringLiteral("DISPLAY")).isEmpty() &&
-        ambiente.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()) {
+    if (!temTela()) {
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
     const QRegularExpression relatorio(

@@ -584,10 +584,11 @@ const Tela telas[] = {
 } // namespace
 
 int main(int argc, char** argv) {
+    ignorarLimiteTamanhoArquivo();
     // With a display server the maps are drawn with GL, as on the panel; the offscreen platform
     // has no GL for a widget, and the viewer's map stays blank there.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    if (!temTela(true)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication aplicacao(argc, argv);
     const bool comGL = QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -595,8 +596,8 @@ int main(int argc, char** argv) {
     if (argumentos.size() != 2 || argumentos[1].startsWith(QLatin1Char('-'))) {
         std::fputs("uso: aerolavra-telas PASTA\n"
                    "Desenha cada tela em PASTA/<tela>.png e mostra cada arquivo com seu tamanho.\n"
-                   "A tela de trabalho desenha com OpenGL e precisa de um servidor gr\u00e1fico:\n"
-                   "sem DISPLAY fica de fora (rode sob xvfb-run -a).\n",
+                   "A tela de trabalho desenha com OpenGL e precisa de um servidor gr\u00e1fico;\n"
+                   "sem ele, ela fica de fora (rode sob xvfb-run -a).\n",
                    argumentos.size() == 2 && argumentos[1] == QLatin1String("--help") ? stdout : stderr);
         return argumentos.size() == 2 && argumentos[1] == QLatin1String("--help") ? 0 : 2;
     }

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "util/sistema.h"
 #include "voo_demo.h"
 
 int main(int argc, char** argv) {
+    aerolavra::ignorarLimiteTamanhoArquivo();
     if (argc != 2) {
         std::cerr << "uso: gerar-voos-demo PASTA\n";
         return 2;

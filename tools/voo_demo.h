@@ -58,9 +58,6 @@ std::vector<std::string> registrosVoo(int numero);
 // The fixes of a flight as a track of the job `idTrabalho`.
 TLeitura leiturasVoo(int numero, std::string_view idTrabalho);
 
-// The whole file of a flight: the header, the phase line and the scrambled records, CR LF.
-std::string textoArquivoVoo(int numero);
-
 // Writes the file in one step (a temporary beside it, then renamed); false on failure.
 bool gravarArquivoVoo(int numero, const std::string& caminho);
 

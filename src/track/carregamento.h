@@ -21,7 +21,7 @@ struct TrilhaCarregada {
 // Every intact, valid "$GPGGA" record of the file becomes a fix of the job `idTrabalho`, not
 // spraying unless its record ends in "1". Only sprayed fixes shape the extent; a jump is loaded
 // but leaves the extent alone.
-// Nothing when the file cannot be opened. `aCadaRegistro`, when given, runs once per record read,
+// Nothing when the file cannot be opened or a read fails partway (what was read is dropped). `aCadaRegistro`, when given, runs once per record read,
 // so that a screen can let its events run during a long load.
 std::optional<TrilhaCarregada> carregarTrilha(const std::string& caminho, std::string_view idTrabalho,
                                               const std::function<void()>& aCadaRegistro = {});

@@ -36,8 +36,8 @@ struct TRelatorioImportacao {
 };
 
 // Imports the files in order. The phase's date is that of the first valid date record of the
-// file, or now when there is none. The job table objects are read again at the end, the job
-// table standing on the last job imported.
+// file, or now when there is none. The job table objects are read afresh first; each job imported
+// leaves them standing on it, and a file that fails leaves them read again from the database.
 TRelatorioImportacao importarArquivos(TdmTabelas& dm, const std::vector<std::string>& arquivos,
                                       const TProgresso& progresso = {});
 
