@@ -20,6 +20,8 @@ namespace aerolavra {
 
 inline constexpr auto perguntaContinuar = "Tem certeza que deseja continuar esse trabalho ?";
 inline constexpr auto perguntaNovoTrabalho = "Tem certeza que deseja iniciar um Novo Trabalho ?";
+// A job chosen in the browser that is no longer a live job when it is continued.
+inline constexpr auto avisoTrabalhoNaoEncontrado = "Trabalho não encontrado";
 
 // The start and the end of every sprayed stretch, in the order flown: the first valid fix flown
 // while spraying, then every valid fix whose spray state differs from the point before, and the

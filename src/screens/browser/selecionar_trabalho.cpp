@@ -164,8 +164,15 @@ void TfmSelecionarTrabalho::pnContinuarClick() {
     if (dialogos_.confirmar(QString::fromUtf8(perguntaContinuar)) != TDialogos::confirmado) {
         return;
     }
-    continuacao_.continuarTrabalho(busca_.getIdTrabalho(), busca_.descricao(TipoPasso::cliente),
-                                   busca_.descricao(TipoPasso::area));
+    if (!continuacao_.continuarTrabalho(busca_.getIdTrabalho(), busca_.descricao(TipoPasso::cliente),
+                                        busca_.descricao(TipoPasso::area))) {
+        // Gone since the list was read: said, and the list stepped back as after a deletion.
+        dialogos_.aviso(QString::fromUtf8(avisoTrabalhoNaoEncontrado));
+        if (busca_.recuarAposExclusao()) {
+            atualizarNavegacao();
+            return;
+        }
+    }
     fecharForm();
 }
 

@@ -150,6 +150,28 @@ TEST_F(Navegador, theFilterIsTypedOnTheKeyboardAndAnEmptyStepOffersNoNext) {
     selecionar.exec();
 }
 
+TEST_F(Navegador, aJobGoneSinceTheListWasReadIsToldAndTheBrowserStepsBack) {
+    dialogos.respostas = {TDialogos::confirmado};
+    telas.tipoBusca = 3; // jobs straight away
+    quandoAberta(selecionar, [&] {
+        while (selecionar.pnAvancar->isVisibleTo(&selecionar)) {
+            tocar(selecionar.pnAvancar);
+        }
+        // Deleted elsewhere, the job table's rows not yet read again.
+        executar("UPDATE Trabalho SET Deletado = 'S' WHERE IdTrabalho = " + selecionar.busca().getIdTrabalho());
+        dm.tbTrabalho.fechar();
+        const QString passoDosTrabalhos = selecionar.titulo();
+        tocar(selecionar.pnContinuar);
+        EXPECT_TRUE(selecionar.isVisible());
+        EXPECT_NE(selecionar.titulo(), passoDosTrabalhos); // a step back
+        selecionar.fecharForm();
+    });
+    selecionar.exec();
+    EXPECT_EQ(dialogos.avisos, std::vector<QString>{QString::fromUtf8("Trabalho não encontrado")});
+    EXPECT_TRUE(navegacao.chamadas.empty());
+    EXPECT_EQ(contar("FaseTrabalho"), 3);
+}
+
 TEST_F(Navegador, goToGoesBackAStepAndDeletingTheLastJobClosesTheBrowser) {
     dialogos.respostas = {TDialogos::confirmado, TDialogos::confirmado, TDialogos::confirmado, TDialogos::confirmado};
     telas.tipoBusca = 3;
