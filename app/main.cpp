@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QOpenGLContext>
 
 #include <cstdio>
@@ -46,10 +47,15 @@ int main(int argc, char** argv) {
     qt.setQuitOnLastWindowClosed(false);
     // The map is drawn with GL: a platform without it (Qt's offscreen one, a display server
     // without GLX) cannot show the program's screens at all, and Qt itself fails on the first
-    // frame. Told and ended instead.
+    // frame. Told and ended instead: on the panel in the system's own box, which widgets draw
+    // without GL; on a platform that shows nothing, on standard error only.
     if (QOpenGLContext contexto; !contexto.create()) {
+        const QString plataforma = QGuiApplication::platformName();
         std::fprintf(stderr, "aerolavra: ChoosePixelFormat failed. (sem OpenGL nesta tela: %s)\n",
-                     qPrintable(QGuiApplication::platformName()));
+                     qPrintable(plataforma));
+        if (plataforma != QLatin1String("offscreen") && plataforma != QLatin1String("minimal")) {
+            QMessageBox::critical(nullptr, QStringLiteral("Error"), QStringLiteral("ChoosePixelFormat failed."));
+        }
         return 1;
     }
     aerolavra::TAplicacao aplicacao(QString::fromStdString(aerolavra::pastaBase()), inicio);
