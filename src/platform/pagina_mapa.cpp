@@ -12,6 +12,7 @@
 
 #include <jpeglib.h>
 
+#include "records/nome_trabalho.h"
 #include "util/cp1252.h"
 #include "util/nome_arquivo.h"
 #include "util/pastas.h"
@@ -151,8 +152,7 @@ QImage desenharPagina(const TDadosPagina& dados, const QImage& mapa) {
 }
 
 QString nomeBasePagina(const TDadosPagina& d) {
-    const QString nome = d.inicio.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') + d.cliente +
-                         QLatin1Char('_') + d.descricaoArea + QLatin1Char('_') + d.produto;
+    const QString nome = nomeBaseTrabalho(d.inicio, d.cliente, d.descricaoArea, d.produto);
     return QString::fromStdString(nomeArquivoSeguro(nome.toStdString()));
 }
 

@@ -8,6 +8,7 @@
 #include "gps/sentencas.h"
 #include "records/colunas.h"
 #include "records/conjunto_dados.h"
+#include "records/nome_trabalho.h"
 #include "track/cifra.h"
 #include "util/cp1252.h"
 
@@ -206,8 +207,7 @@ void preencherHorarios(TDadosTrabalho& dados, const std::string& caminhoTrilha) 
 }
 
 QString nomeBaseCopia(const TDadosTrabalho& dados) {
-    const QString data = dados.primeiro.isValid() ? dados.primeiro.toString(QStringLiteral("yyyyMMdd")) : QString();
-    return data + QLatin1Char('_') + dados.cliente + QLatin1Char('_') + dados.area + QLatin1Char('_') + dados.produto;
+    return nomeBaseTrabalho(dados.primeiro, dados.cliente, dados.area, dados.produto);
 }
 
 } // namespace aerolavra

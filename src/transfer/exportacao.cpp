@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "records/nome_trabalho.h"
 #include "track/arquivo_trabalho.h"
 #include "transfer/avisos.h"
 #include "transfer/copia.h"
@@ -11,10 +12,8 @@
 namespace aerolavra {
 
 QString nomeExportacao(const TConjuntoDados& lista) {
-    const QDateTime primeiro = lista.dataHora(QStringLiteral("Primeiro"));
-    const QString data = primeiro.isValid() ? primeiro.toString(QStringLiteral("yyyyMMdd")) : QString();
-    return data + QLatin1Char('_') + lista.texto(QStringLiteral("Nome")) + QLatin1Char('_') +
-           lista.texto(QStringLiteral("A.Descricao")) + QLatin1Char('_') + lista.texto(QStringLiteral("Produto")) +
+    return nomeBaseTrabalho(lista.dataHora(QStringLiteral("Primeiro")), lista.texto(QStringLiteral("Nome")),
+                            lista.texto(QStringLiteral("A.Descricao")), lista.texto(QStringLiteral("Produto"))) +
            QLatin1Char('_') + lista.texto(QStringLiteral("T.IdTrabalho"));
 }
 
