@@ -6,6 +6,7 @@
 
 #include "platform/sistema_qt.h"
 #include "track/arquivo_trabalho.h"
+#include "transfer/copia.h"
 #include "util/pastas.h"
 #include "util/sistema.h"
 
@@ -20,16 +21,8 @@ std::string nativo(const QString& caminho) {
 } // namespace
 
 bool copiarSubstituindo(const QString& origem, const QString& destino) {
-    const QString temporario = destino + QStringLiteral(".tmp");
-    QFile::remove(temporario); // left by a copy that was cut short
-    if (!QFile::copy(origem, temporario)) {
-        return false;
-    }
-    if (!substituirArquivo(nativo(temporario), nativo(destino))) {
-        QFile::remove(temporario);
-        return false;
-    }
-    return true;
+    TCopiaTemporaria copia;
+    return copia.copiar(nativo(origem), nativo(QFileInfo(destino).absolutePath())) && copia.colocar(nativo(destino));
 }
 
 ResultadoCopia copiarTrabalhoParaPenDrive(const TDadosPagina& dados, const QImage& mapa, const QString& idTrabalho,

@@ -18,8 +18,9 @@ inline constexpr auto textoRelatorioCopiado = "Relatório copiado para o pen-dri
 
 enum class ResultadoCopia { copiado, semPenDrive, falha };
 
-// Copies `origem` over `destino` in one step: the copy is written beside it, flushed to the disk
-// and renamed, so a pen-drive pulled out meanwhile holds the old file or the new, never half.
+// Copies `origem` over `destino` in one step: the copy is written beside it, flushed to the disk,
+// checked against the source's size and renamed, so a pen-drive pulled out meanwhile holds the old
+// file or the new, never half.
 bool copiarSubstituindo(const QString& origem, const QString& destino);
 
 // Finds the pen-drive; writes the page in the track folder; runs `antesDeCopiar` (the wait
