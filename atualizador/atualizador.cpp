@@ -276,15 +276,6 @@ std::optional<TOpcoesAtualizador> lerOpcoes(const std::vector<std::string>& argu
     return opcoes;
 }
 
-std::string raizDoExecutavel(const std::string& executavel) {
-    const fs::path bin = fs::path(executavel).parent_path();
-    const fs::path versoes = bin.parent_path().parent_path();
-    if (bin.filename() != "bin" || versoes.filename() != "versoes") {
-        return {};
-    }
-    return versoes.parent_path().string();
-}
-
 TAtualizador::TAtualizador(TInstalacao instalacao, std::string chavePublica)
     : iniciarPrograma(iniciarProgramaDestacado), executar(executarEsperandoStatus), instalacao_(std::move(instalacao)),
       chavePublica_(std::move(chavePublica)) {}

@@ -43,10 +43,6 @@ struct TOpcoesAtualizador {
 // for --unidade. Nothing on a usage error, with `erro` saying why.
 std::optional<TOpcoesAtualizador> lerOpcoes(const std::vector<std::string>& argumentos, std::string& erro);
 
-// The root of the installation holding the updater at `executavel`
-// (<raiz>/versoes/<versão>/bin/aerolavra-atualizar); empty when it is not installed so.
-std::string raizDoExecutavel(const std::string& executavel);
-
 class TAtualizador {
 public:
     explicit TAtualizador(TInstalacao instalacao, std::string chavePublica);

@@ -22,6 +22,7 @@
 
 #include "assinatura.h"
 #include "atualizador.h"
+#include "util/pastas.h"
 #include "util/sistema.h"
 
 namespace {

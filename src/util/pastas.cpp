@@ -23,12 +23,17 @@ std::string pastaBase() {
 }
 
 std::string pastaBaseDoExecutavel(const std::string& executavel) {
-    const std::filesystem::path pasta = std::filesystem::path(executavel).parent_path();
-    const std::filesystem::path versao = pasta.parent_path();
-    if (pasta.filename() == "bin" && versao.parent_path().filename() == "versoes") {
-        return versao.parent_path().parent_path().string();
+    const std::string raiz = raizDoExecutavel(executavel);
+    return raiz.empty() ? std::filesystem::path(executavel).parent_path().string() : raiz;
+}
+
+std::string raizDoExecutavel(const std::string& executavel) {
+    const std::filesystem::path bin = std::filesystem::path(executavel).parent_path();
+    const std::filesystem::path versoes = bin.parent_path().parent_path();
+    if (bin.filename() != "bin" || versoes.filename() != "versoes") {
+        return {};
     }
-    return pasta.string();
+    return versoes.parent_path().string();
 }
 
 std::string identificacaoComputador() {

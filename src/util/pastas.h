@@ -11,6 +11,9 @@ std::string pastaBase();
 // installation kept in versions (<raiz>/versoes/<versão>/bin), whose data live in <raiz>, so that
 // an upgrade never leaves the operator's jobs behind in the old version's folder.
 std::string pastaBaseDoExecutavel(const std::string& executavel);
+// The root of an installation kept in versions holding `executavel`
+// (<raiz>/versoes/<versão>/bin/<programa>); empty when it is not installed so.
+std::string raizDoExecutavel(const std::string& executavel);
 
 // A stable text naming the recording computer: the machine-id, else the host name.
 std::string identificacaoComputador();

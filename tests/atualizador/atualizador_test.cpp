@@ -15,6 +15,7 @@
 #include "assinatura.h"
 #include "atualizador.h"
 #include "atualizador/pacotes_teste.h"
+#include "util/pastas.h"
 
 extern char** environ;
 
