@@ -156,6 +156,11 @@ std::string TVTG::velocidadeKmh() const {
     return ajustarSeparadorDecimal(campo(campoVTG::velocidadeKmh));
 }
 
+double TVTG::velocidadeKmhApos(double anterior) const {
+    const std::string kmh = velocidadeKmh();
+    return kmh.empty() ? 0.0 : textoParaReal(kmh).value_or(anterior);
+}
+
 bool TVTG::isValida() const {
     return identificador() == "$GPVTG" && !campo(campoVTG::velocidadeNos).empty();
 }

@@ -116,6 +116,9 @@ public:
     std::string grauMagnetico() const;
     std::string velocidadeNos() const;
     std::string velocidadeKmh() const;
+    // The ground speed in km/h after this record: 0 when the field is empty, `anterior` when its
+    // text is no number.
+    double velocidadeKmhApos(double anterior) const;
     bool isValida() const override;
 
 private:

@@ -10,8 +10,6 @@ namespace aerolavra {
 
 namespace {
 
-constexpr double velocidadeMinimaKmh = 50.0;
-
 bool quebraDeLinha(char c) {
     return c == '\n' || c == '\r';
 }
@@ -252,12 +250,7 @@ void TLeituraGPS::tratarCurso(const std::string& texto) {
         o.velocidade(velocidade);
         o.grauMagnetico(grau);
     });
-    const std::string kmh = curso.velocidadeKmh();
-    if (kmh.empty()) {
-        estado_.velocidadeAtual = 0;
-    } else if (const auto valor = textoParaReal(ajustarSeparadorDecimal(kmh))) {
-        estado_.velocidadeAtual = *valor; // a text that does not convert keeps the previous speed
-    }
+    estado_.velocidadeAtual = curso.velocidadeKmhApos(estado_.velocidadeAtual);
 }
 
 void TLeituraGPS::tratarData(const std::string& texto) {

@@ -106,6 +106,10 @@ private:
 };
 
 // What the signal and the reception screen show while nothing arrives, on corSemConexao.
+// Above this ground speed (km/h) the loop stores fixes by itself; below it, only the one asked
+// for. Playback hands its lines over without waiting while a flight is slower.
+inline constexpr double velocidadeMinimaKmh = 50.0;
+
 inline constexpr const char* textoSemConexao = "Sem conexao";
 inline constexpr std::uint32_t corSemConexao = 0x00E8E8E8;     // light grey
 inline constexpr std::uint32_t corSprayLigado = 0x00008000;    // green

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 
 #include "gps/sentencas.h"
+#include "recorder/leitura_gps.h"
 #include "track/arquivo_trabalho.h"
 #include "track/cifra.h"
-#include "util/texto.h"
 
 namespace aerolavra {
 
@@ -36,7 +36,7 @@ std::optional<std::string> TReproducao::proximaLinha(std::int32_t declinacao, st
         return std::nullopt;
     }
     const double anterior = velocidadeSimulacao_;
-    velocidadeSimulacao_ = velocidadeMinima + 1;
+    velocidadeSimulacao_ = velocidadeMinimaKmh + 1;
     std::string linha;
     bool leu = false;
     while (leitor_->proxima(linha)) {
@@ -44,15 +44,9 @@ std::optional<std::string> TReproducao::proximaLinha(std::int32_t declinacao, st
         std::string texto = descriptografar(linha);
         if (texto.starts_with("$G") && identificadorSentenca(texto) == "$GPVTG" && isApenasUmDollar(texto) &&
             isQuantidadeVirgulaOk(texto, true)) {
-            const TVTG curso(texto, true, idTrabalho, declinacao);
-            const std::string kmh = curso.velocidadeKmh();
-            if (kmh.empty()) {
-                velocidadeSimulacao_ = 0;
-            } else if (const auto valor = textoParaReal(ajustarSeparadorDecimal(kmh))) {
-                velocidadeSimulacao_ = *valor; // a speed that is no number keeps the previous one
-            }
+            velocidadeSimulacao_ = TVTG(texto, true, idTrabalho, declinacao).velocidadeKmhApos(velocidadeSimulacao_);
         }
-        if (velocidadeSimulacao_ > velocidadeMinima) {
+        if (velocidadeSimulacao_ > velocidadeMinimaKmh) {
             // A damaged line can unscramble to a break of its own: the loop must see one line.
             std::erase_if(texto, [](char c) { return c == '\r' || c == '\n'; });
             return texto;

@@ -22,8 +22,6 @@ std::string caminhoArquivoDemonstracao(int modoAbertura);
 
 class TReproducao {
 public:
-    static constexpr double velocidadeMinima = 50.0; // km/h
-
     // Opens the file and sets the speed to 0; false when it cannot be opened or is a folder.
     bool abrir(const std::string& caminho);
     void fechar();
