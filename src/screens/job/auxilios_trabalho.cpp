@@ -46,24 +46,6 @@ std::string TAuxiliosTrabalho::legendaBorda() const {
     return mostrarBorda ? "Borda Off" : "Borda On";
 }
 
-std::string alternarPercurso(bool& mostrarPercurso) {
-    mostrarPercurso = !mostrarPercurso;
-    return legendaPercurso(mostrarPercurso);
-}
-
-std::string legendaPercurso(bool mostrarPercurso) {
-    return mostrarPercurso ? "Percurso Off" : "Percurso On";
-}
-
-std::string alternarTransparencia(bool& semiTransparente) {
-    semiTransparente = !semiTransparente;
-    return legendaTransparencia(semiTransparente);
-}
-
-std::string legendaTransparencia(bool semiTransparente) {
-    return semiTransparente ? "\u00c1rea Opaca" : "\u00c1rea Semi-Transparente";
-}
-
 std::string legendaRotacao(bool aviaoUp) {
     return aviaoUp ? "Norte Up" : "Avi\u00e3o Up";
 }

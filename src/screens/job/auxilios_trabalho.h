@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gps/sentencas.h"
+#include "screens/base/legendas_mapa.h" // the path and blending toggles
 
 namespace aerolavra {
 
@@ -39,16 +40,6 @@ struct TAuxiliosTrabalho {
     std::string legendaGuia() const;  // "Guia  Off" while the line is shown
     std::string legendaBorda() const; // "Borda Off" while borders are drawn
 };
-
-// The path toggle, the job viewer's as well: flips the flag; the caption is "Percurso Off" when
-// the path is now drawn, "Percurso On" when it is not.
-std::string alternarPercurso(bool& mostrarPercurso);
-std::string legendaPercurso(bool mostrarPercurso);
-
-// The blending toggle, the job viewer's as well: "Área Opaca" when the swaths are now
-// semi-transparent, "Área Semi-Transparente" when they are opaque.
-std::string alternarTransparencia(bool& semiTransparente);
-std::string legendaTransparencia(bool semiTransparente);
 
 // The rotation toggle: "Norte Up" while heading-up is on, "Avião Up" while it is off.
 std::string legendaRotacao(bool aviaoUp);

@@ -1,7 +1,5 @@
 #include "screens/job/totais_trabalho.h"
 
-#include "util/texto.h"
-
 namespace aerolavra {
 
 void TOverSpray::definir(int percentual) {
@@ -32,10 +30,6 @@ void TOverSpray::passoDoTique() {
 
 std::string TOverSpray::texto() const {
     return std::to_string(percentual_) + " %";
-}
-
-std::string formatarArea(double distancia, double largura) {
-    return formatarReal(distancia * largura / 10000, 2) + " ha";
 }
 
 } // namespace aerolavra

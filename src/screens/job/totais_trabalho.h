@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "screens/base/legendas_mapa.h" // formatarArea
+
 namespace aerolavra {
 
 class TOverSpray {
@@ -31,9 +33,5 @@ private:
     bool pressionado_ = false;
     int passo_ = 1;
 };
-
-// distancia x largura / 10000 with two decimals and the comma, then " ha": 2500 m sprayed with a
-// 50 m swath is "12,50 ha".
-std::string formatarArea(double distancia, double largura);
 
 } // namespace aerolavra

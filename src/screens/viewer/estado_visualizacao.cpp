@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screens/base/legendas_mapa.h"
 #include "util/texto.h"
 
 namespace aerolavra {
@@ -44,21 +45,19 @@ void TEstadoVisualizacao::passo() {
 }
 
 QString TEstadoVisualizacao::legendaPercurso(bool percurso) {
-    return percurso ? QStringLiteral("Percurso Off") : QStringLiteral("Percurso On");
+    return QString::fromStdString(aerolavra::legendaPercurso(percurso));
 }
 
 QString TEstadoVisualizacao::legendaTransparencia(bool semiTransparente) {
-    return semiTransparente ? QString::fromUtf8("Área Opaca") : QString::fromUtf8("Área Semi-Transparente");
+    return QString::fromStdString(aerolavra::legendaTransparencia(semiTransparente));
 }
 
 QString TEstadoVisualizacao::alternarPercurso() {
-    percurso_ = !percurso_;
-    return legendaPercurso(percurso_);
+    return QString::fromStdString(aerolavra::alternarPercurso(percurso_));
 }
 
 QString TEstadoVisualizacao::alternarTransparencia() {
-    semiTransparente_ = !semiTransparente_;
-    return legendaTransparencia(semiTransparente_);
+    return QString::fromStdString(aerolavra::alternarTransparencia(semiTransparente_));
 }
 
 QString TEstadoVisualizacao::textoLarguraFaixa() const {
@@ -70,7 +69,7 @@ QString TEstadoVisualizacao::textoOverSpray() const {
 }
 
 QString TEstadoVisualizacao::textoArea() const {
-    return decimal(distanciaPulverizada * trabalho_.larguraFaixa / 10000.0, 2) + QStringLiteral(" ha");
+    return QString::fromStdString(formatarArea(distanciaPulverizada, trabalho_.larguraFaixa));
 }
 
 QString TEstadoVisualizacao::textoAreaPainel() const {
