@@ -16,12 +16,16 @@ bool quebraDeLinha(char c) {
 
 } // namespace
 
-void TEstadoGravacao::encerrarGravacao() {
-    gravacaoParada = true;
-    arquivoTrabalho.fechar();
+void TEstadoGravacao::liberarTrilha() {
     ultimaLeitura = nullptr;
     ultimaLeituraPropria.reset();
     liberarLeituras(leituras);
+}
+
+void TEstadoGravacao::encerrarGravacao() {
+    gravacaoParada = true;
+    arquivoTrabalho.fechar();
+    liberarTrilha();
 }
 
 void TLeituraGPS::adicionarOuvinte(TOuvinteLeitura* ouvinte) {

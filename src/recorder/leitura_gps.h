@@ -47,8 +47,10 @@ struct TEstadoGravacao {
     const TGGA* ultimaLeitura = nullptr;
     std::unique_ptr<TGGA> ultimaLeituraPropria;
 
+    // The track released, and with it the aircraft's position, which may point into it.
+    void liberarTrilha();
     // What the job screen does when it closes: nothing more is recorded, the file is closed and
-    // the track released, and with it the position that pointed into it.
+    // the track released.
     void encerrarGravacao();
 };
 

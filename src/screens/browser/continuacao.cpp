@@ -64,9 +64,7 @@ bool TContinuacaoTrabalho::posicionarTrabalho(const QString& idTrabalho) {
 
 void TContinuacaoTrabalho::liberarTrilhaGravacao() {
     telas_.pontosGoto.clear();
-    gravacao_.ultimaLeitura = nullptr;
-    gravacao_.ultimaLeituraPropria.reset();
-    liberarLeituras(gravacao_.leituras);
+    gravacao_.liberarTrilha();
 }
 
 bool TContinuacaoTrabalho::continuarTrabalho(const QString& idTrabalho, const QString& cliente, const QString& area) {

@@ -311,9 +311,7 @@ std::optional<TAberturaTrabalho> TNovoTrabalho::confirmar() {
     // A new job starts on an empty map; from "Go to" the earlier job's track and its points stay
     // for the job screen to guide by.
     if (!telas_.modoNavegacao) {
-        gravacao_.ultimaLeitura = nullptr;
-        gravacao_.ultimaLeituraPropria.reset();
-        liberarLeituras(gravacao_.leituras);
+        gravacao_.liberarTrilha();
         gravacao_.extensao = TExtensao{};
         telas_.pontosGoto.clear();
     }
