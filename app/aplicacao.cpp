@@ -122,7 +122,7 @@ TAplicacao::TAplicacao(QString pastaBase, Relogio::time_point inicioProcesso)
     fmDesligar_ = new TfmDesligar(
         dm, [this] { fecharPrograma(); }, principal);
     // TfmMensagemConfirmacao and TfmAguarde: made with the notice, above.
-    fmExportar_ = new TfmExportar(dm, *localizarTrabalho_, *dialogos_, *this, principal);
+    fmExportar_ = new TfmExportar(*localizarTrabalho_, *dialogos_, *this, principal);
     fmLimpeza_ = new TfmLimpeza(dm, *dialogos_, principal);
     // The search-order chooser opens the browser, so the browser is made first.
     fmSelecionarTrabalho_ = new TfmSelecionarTrabalho(dm, *localizarTrabalho_, *estadoGravacao_, *estadoTelas_,

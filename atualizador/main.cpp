@@ -34,21 +34,6 @@ constexpr const char* uso = "uso: aerolavra-atualizar VERSÃO PENDRIVE [--proces
                             "        --raiz PASTA     a instalação (normalmente a que contém este programa)\n"
                             "        --sem-tela       só escreve os passos, sem janela\n";
 
-#ifdef AEROLAVRA_ATUALIZADOR_TELA
-// The text of a notice as the screens show it: line breaks as CR.
-std::string comQuebras(const std::string& texto, const char* quebra) {
-    std::string resultado;
-    for (const char c : texto) {
-        if (c == '\n') {
-            resultado += quebra;
-        } else {
-            resultado += c;
-        }
-    }
-    return resultado;
-}
-#endif
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +79,7 @@ int main(int argc, char** argv) {
         std::fflush(falha ? stderr : stdout);
 #ifdef AEROLAVRA_ATUALIZADOR_TELA
         if (janela) {
-            janela->avisar(QString::fromStdString(comQuebras(texto, "\r")));
+            janela->avisar(QString::fromStdString(texto)); // the notice breaks its lines at LF as at CR
         }
 #endif
     };

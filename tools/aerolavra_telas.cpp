@@ -382,7 +382,7 @@ struct Transferencia {
 
     // The export screen with two jobs chosen and a third selected.
     std::unique_ptr<QWidget> exportar() {
-        auto tela = std::make_unique<TfmExportar>(dm, localizar, dialogos, navegacao);
+        auto tela = std::make_unique<TfmExportar>(localizar, dialogos, navegacao);
         listaTrabalhos.abrir();
         tela->preencherListas();
         tela->show();

@@ -1,7 +1,6 @@
 #include "recorder/leitura_gps.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "util/texto.h"
@@ -111,7 +110,7 @@ void TLeituraGPS::listar(std::string_view linha) {
 void TLeituraGPS::semConexao() {
     avisar([](TOuvinteLeitura& o) {
         o.sinal(textoSemConexao, corSemConexao);
-        o.grauMagnetico("Grau Magn\xE9tico: ");
+        o.grauMagnetico(textoGrauMagnetico);
         o.tituloRecepcao(textoSemConexao, corSemConexao);
     });
 }
@@ -249,7 +248,7 @@ void TLeituraGPS::tratarFixo(const std::string& texto) {
 void TLeituraGPS::tratarCurso(const std::string& texto) {
     const TVTG curso(texto, estado_.valvulaFechada, idTrabalho_, fonte_.rumoMagnetico());
     const std::string velocidade = "Velocidade: " + curso.velocidadeNos() + " Kt";
-    const std::string grau = "Grau Magn\xE9tico: " + curso.grauMagnetico() + "\xB0";
+    const std::string grau = textoGrauMagnetico + curso.grauMagnetico() + "\xB0";
     avisar([&](TOuvinteLeitura& o) {
         o.velocidade(velocidade);
         o.grauMagnetico(grau);

@@ -113,6 +113,7 @@ private:
 inline constexpr double velocidadeMinimaKmh = 50.0;
 
 inline constexpr const char* textoSemConexao = "Sem conexao";
+inline constexpr const char* textoGrauMagnetico = "Grau Magn\xE9tico: "; // CP1252, as the loop's texts
 inline constexpr std::uint32_t corSemConexao = 0x00E8E8E8;     // light grey
 inline constexpr std::uint32_t corSprayLigado = 0x00008000;    // green
 inline constexpr std::uint32_t corSprayDesligado = 0x000000FF; // red

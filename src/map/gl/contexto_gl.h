@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "track/carregamento.h"
+#include "track/extensao.h"
 
 class QOffscreenSurface;
 class QOpenGLContext;

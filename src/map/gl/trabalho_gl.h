@@ -6,7 +6,7 @@
 #include "gps/sentencas.h"
 #include "map/faixas.h"
 #include "map/lote.h"
-#include "track/carregamento.h"
+#include "track/extensao.h"
 
 namespace aerolavra {
 

@@ -1,7 +1,6 @@
 #include "screens/base/dialogos_tela.h"
 
 #include <QCoreApplication>
-#include <QVariant>
 
 #include "screens/base/mensagens.h"
 #include "screens/base/teclado.h"

@@ -1,6 +1,6 @@
 #include "screens/base/mensagens.h"
 
-#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 

@@ -1,8 +1,6 @@
 #include "screens/gps/recepcao_gps.h"
 
 #include <QCoreApplication>
-#include <QScrollBar>
-#include <QTextBlock>
 
 #include "util/cp1252.h"
 

@@ -24,7 +24,6 @@ public:
     void passoDoTique();
 
     int percentual() const { return percentual_; }
-    bool pressionado() const { return pressionado_; }
     // "20 %"
     std::string texto() const;
 

@@ -103,7 +103,6 @@ public:
     int modoAbertura = 1;
     std::int64_t idTrabalhoAtual = 0;
     std::array<int, 3> corAviao{0, 0, 0};
-    double larguraFaixa() const { return larguraFaixa_; }
     // The latest frame, as values: what the map panel draws at its next paint.
     const TPlanoQuadro& plano() const { return plano_; }
     // Lines handed to the reading loop by playback, and its ticks, since the screen was created.

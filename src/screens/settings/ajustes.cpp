@@ -5,6 +5,7 @@
 
 #include "platform/fonte_leitura_banco.h"
 #include "recorder/leitura_gps.h"
+#include "screens/base/painel.h"
 
 namespace aerolavra {
 
@@ -65,9 +66,9 @@ QString perguntaLimpeza(bool limparTudo) {
 
 TIndicadorSpray indicadorSpray(bool valvulaFechada) {
     if (valvulaFechada) {
-        return {QStringLiteral("Spray Off"), QColor(255, 0, 0)};
+        return {QStringLiteral("Spray Off"), corDeRGB(corSprayDesligado)};
     }
-    return {QStringLiteral("Spray On"), QColor(0, 128, 0)};
+    return {QStringLiteral("Spray On"), corDeRGB(corSprayLigado)};
 }
 
 void TAjustes::editar() {

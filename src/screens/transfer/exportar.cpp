@@ -43,7 +43,7 @@ void preencherTabela(QTableWidget& tabela, const std::vector<TItemEscolha>& iten
 
 } // namespace
 
-TfmExportar::TfmExportar(TdmTabelas& dm, TLocalizarTrabalho& localizar, TDialogos& dialogos, TNavegacao& navegacao,
+TfmExportar::TfmExportar(TLocalizarTrabalho& localizar, TDialogos& dialogos, TNavegacao& navegacao,
                          QWidget* pai)
     : TfmTelaPadrao(pai), vleDisponiveis(criarLista(QStringLiteral("vleDisponiveis"),
                                                     QStringLiteral("Trabalhos existentes"), {12, 58, 588, 226})),
@@ -61,7 +61,7 @@ TfmExportar::TfmExportar(TdmTabelas& dm, TLocalizarTrabalho& localizar, TDialogo
                             icone("cancelar"), {578, 494, 190, 62})),
       pnConfirmar(criarBotao(this, QStringLiteral("pnConfirmar"), QStringLiteral("           Confirmar"), icone("ok"),
                              {378, 494, 190, 62})),
-      dm_(dm), localizar_(localizar), qrListaTrabalhos_(localizar.qrListaTrabalhos), dialogos_(dialogos),
+      localizar_(localizar), qrListaTrabalhos_(localizar.qrListaTrabalhos), dialogos_(dialogos),
       navegacao_(navegacao) {
     setFixedSize(largura, altura);
     setTitulo(QStringLiteral("Exportar Trabalho"));

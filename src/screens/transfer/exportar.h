@@ -8,7 +8,6 @@
 
 #include "platform/dialogos.h"
 #include "platform/localizar_trabalho.h"
-#include "records/dm_tabelas.h"
 #include "screens/base/navegacao.h"
 #include "screens/base/tela_padrao.h"
 #include "screens/transfer/listas_escolha.h"
@@ -20,7 +19,7 @@ class TfmExportar : public TfmTelaPadrao {
 
 public:
     // `qrListaTrabalhos` is the shared job list, closed except while the screen is shown.
-    TfmExportar(TdmTabelas& dm, TLocalizarTrabalho& localizar, TDialogos& dialogos, TNavegacao& navegacao,
+    TfmExportar(TLocalizarTrabalho& localizar, TDialogos& dialogos, TNavegacao& navegacao,
                 QWidget* pai = nullptr);
 
     // The menu's "Exportar p/ o Pen-drive": without a pen-drive or a job it says so; otherwise the
@@ -50,9 +49,7 @@ private:
     QTableWidget* criarLista(const QString& nome, const QString& titulo, const QRect& geometria);
     // The lists shown as listas_ holds them.
     void mostrar();
-    // Asks, naming the job of the list's current row, and marks it deleted. True when it was.
 
-    TdmTabelas& dm_;
     TLocalizarTrabalho& localizar_;
     TConsulta& qrListaTrabalhos_; // the shared job list, localizar_'s
     TDialogos& dialogos_;

@@ -71,7 +71,6 @@ public:
     void definirGrade(int grade) { grade_ = grade; }
     bool percurso() const { return percurso_; }
     bool semiTransparente() const { return semiTransparente_; }
-    bool pressionado() const { return pressionado_; }
 
     // The sprayed metres of the last frame drawn.
     double distanciaPulverizada = 0;

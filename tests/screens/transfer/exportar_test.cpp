@@ -48,7 +48,7 @@ protected:
 
     TLocalizarTrabalho localizar{dm, dialogos};
     TConsulta& lista = localizar.qrListaTrabalhos;
-    TfmExportar tela{dm, localizar, dialogos, navegacao};
+    TfmExportar tela{localizar, dialogos, navegacao};
 };
 
 TEST_F(Exportar, copiesTheChosenJobsAndTheSameJobAgainReplacesItsFile) {
