@@ -60,12 +60,4 @@ bool TCorteVista::alcanca(pontoMapa inicio, pontoMapa fim, double largura) const
            centro.y - raio <= vista.topo;
 }
 
-bool TCorteVista::alcanca(const SegmentoFaixa& s) const {
-    return alcanca(s.inicio, s.fim, s.estilo == EstiloSegmento::percurso ? 0 : s.largura);
-}
-
-void manterSegmentosVisiveis(TListaSegmentos& segmentos, const TCorteVista& corte) {
-    std::erase_if(segmentos, [&](const SegmentoFaixa& s) { return !corte.alcanca(s); });
-}
-
 } // namespace aerolavra

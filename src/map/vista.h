@@ -54,10 +54,6 @@ struct TCorteVista {
     // True when some of the rectangle of width `largura` laid along inicio -> fim (a line when the
     // width is 0) can fall inside the view. Errs on the side of keeping.
     bool alcanca(pontoMapa inicio, pontoMapa fim, double largura) const;
-    bool alcanca(const SegmentoFaixa& segmento) const;
 };
-
-// Keeps, in their order, only the segments that can reach the view.
-void manterSegmentosVisiveis(TListaSegmentos& segmentos, const TCorteVista& corte);
 
 } // namespace aerolavra

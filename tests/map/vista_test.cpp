@@ -13,6 +13,16 @@ using namespace aerolavra;
 
 namespace {
 
+// A segment as the live loop asks about it: a path line has no width.
+bool alcanca(const TCorteVista& corte, const SegmentoFaixa& s) {
+    return corte.alcanca(s.inicio, s.fim, s.estilo == EstiloSegmento::percurso ? 0 : s.largura);
+}
+
+// Keeps, in their order, only the segments that can reach the view.
+void manterSegmentosVisiveis(TListaSegmentos& segmentos, const TCorteVista& corte) {
+    std::erase_if(segmentos, [&](const SegmentoFaixa& s) { return !alcanca(corte, s); });
+}
+
 void esperarPonto(PontoPlano p, double x, double y, const char* caso) {
     EXPECT_NEAR(p.x, x, 1e-9) << caso;
     EXPECT_NEAR(p.y, y, 1e-9) << caso;
@@ -124,7 +134,7 @@ TEST(CorteVista, keepsWhatReachesTheViewAndDropsWhatCannot) {
     };
     for (const auto& c : casos) {
         const TCorteVista corte{1000, 2000, m, vista, 3};
-        EXPECT_EQ(corte.alcanca(c.segmento), c.alcanca) << c.caso;
+        EXPECT_EQ(alcanca(corte, c.segmento), c.alcanca) << c.caso;
     }
 }
 
