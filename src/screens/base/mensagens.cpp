@@ -1,10 +1,7 @@
 #include "screens/base/mensagens.h"
 
 #include <QEvent>
-#include <QPainter>
-#include <QSvgRenderer>
 
-#include <algorithm>
 #include <array>
 
 #include "platform/dialogos.h"
@@ -29,20 +26,6 @@ QLabel* criarMensagem(QWidget* pai, const QRect& geometria) {
     return rotulo;
 }
 
-// The logo drawn to fit `tamanho`, keeping its proportions.
-QPixmap desenharLogo(const QSize& tamanho) {
-    QSvgRenderer logo(QStringLiteral(":/icones/logo.svg"));
-    const QSize original = logo.defaultSize();
-    const double fator =
-        std::min(double(tamanho.width()) / original.width(), double(tamanho.height()) / original.height());
-    const QSize escala = (QSizeF(original) * fator).toSize();
-    QPixmap imagem(escala);
-    imagem.fill(Qt::white);
-    QPainter pintor(&imagem);
-    logo.render(&pintor);
-    return imagem;
-}
-
 } // namespace
 
 QString textoExibido(const QString& texto) {
@@ -65,7 +48,7 @@ TfmAguarde::TfmAguarde(QWidget* pai)
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setAlignment(Qt::AlignCenter);
     imgLogo->setGeometry(area);
-    imgLogo->setPixmap(desenharLogo(area.size() * 3 / 4));
+    imgLogo->setPixmap(desenharLogo(area.size() * 3 / 4, Qt::white));
 
     ttTitulo->setObjectName(QStringLiteral("ttTitulo"));
     ttTitulo->setInterval(500);

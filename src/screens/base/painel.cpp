@@ -14,6 +14,17 @@ QColor corDeRGB(std::uint32_t cor) {
     return QColor(c.r, c.g, c.b);
 }
 
+QPixmap desenharLogo(const QSize& caixa, const QColor& fundo) {
+    QSvgRenderer logo(QStringLiteral(":/icones/logo.svg"));
+    QSize tamanho = logo.defaultSize();
+    tamanho.scale(caixa, Qt::KeepAspectRatio);
+    QPixmap imagem(tamanho);
+    imagem.fill(fundo);
+    QPainter pintor(&imagem);
+    logo.render(&pintor);
+    return imagem;
+}
+
 TPainel::TPainel(QWidget* pai, const QString& nome, const QString& legenda) : QWidget(pai), legenda_(legenda) {
     setObjectName(nome);
     // A finger moves the pointer with the button down; a mouse may move it without.
@@ -56,6 +67,9 @@ void TPainel::setBordaSimples(bool borda) {
 }
 
 void TPainel::setCor(const QColor& cor) {
+    if (cor == cor_) {
+        return; // the reading loop sets the same colour at every sentence
+    }
     cor_ = cor;
     update();
 }

@@ -4,6 +4,7 @@
 // holding the value an option stands for, and a click from a touch anywhere on it.
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +19,9 @@ enum class TBevel { nenhum, elevado, rebaixado };
 
 // A colour packed with red in the lowest byte, as the recorder and the settings give them.
 QColor corDeRGB(std::uint32_t cor);
+
+// Our logo drawn as large as fits `caixa`, keeping its proportions, on `fundo`.
+QPixmap desenharLogo(const QSize& caixa, const QColor& fundo = Qt::transparent);
 
 class TPainel : public QWidget {
     Q_OBJECT

@@ -22,7 +22,8 @@ public:
     // What "OK" does before the screen closes (the installation screen reads its options again).
     void definirAoConfirmar(std::function<void()> aoConfirmar) { aoConfirmar_ = std::move(aoConfirmar); }
 
-    // Also run by the job screen when it opens without playback.
+    // "alterar configuração": with the speed setting on "Auto", the receiver is configured again
+    // while the button shows the wait sign.
     void pnAutoConfigurarClick();
 
     QPlainTextEdit* const mmUltimos;

@@ -1,8 +1,6 @@
 #include "screens/settings/configuracao.h"
 
 #include <QCoreApplication>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QTimer>
 
 #include "screens/settings/opcoes_tela.h"
@@ -25,14 +23,7 @@ QLabel* criarFigura(QWidget* pai, const QRect& geometria) {
     auto* figura = new QLabel(pai);
     figura->setObjectName(QStringLiteral("imgFigura"));
     figura->setGeometry(geometria);
-    QSvgRenderer logo(QStringLiteral(":/icones/logo.svg"));
-    QSize tamanho = logo.defaultSize();
-    tamanho.scale(geometria.size(), Qt::KeepAspectRatio);
-    QPixmap imagem(tamanho);
-    imagem.fill(Qt::transparent);
-    QPainter pintor(&imagem);
-    logo.render(&pintor);
-    figura->setPixmap(imagem);
+    figura->setPixmap(desenharLogo(geometria.size()));
     figura->setAlignment(Qt::AlignCenter);
     return figura;
 }

@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include <exception>
 
@@ -30,15 +28,6 @@ QRect lugarGrade(int i) {
 // The areas' box: one line for each figure, two for the overlap, which is longer than the column.
 constexpr int topoAreas = 362;
 constexpr int alturaLinhaArea = 19;
-
-QPixmap logo(const QSize& tamanho) {
-    QPixmap imagem(tamanho);
-    imagem.fill(Qt::transparent);
-    QSvgRenderer desenho(QStringLiteral(":/icones/logo.svg"));
-    QPainter pintor(&imagem);
-    desenho.render(&pintor);
-    return imagem;
-}
 
 } // namespace
 
@@ -88,7 +77,8 @@ TfmVisualizarTrabalho::TfmVisualizarTrabalho(TdmTabelas& dm, TLocalizarTrabalho&
     });
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(100, 170, 400, 260);
-    imgLogo->setPixmap(logo(imgLogo->size()));
+    imgLogo->setPixmap(desenharLogo(imgLogo->size()));
+    imgLogo->setAlignment(Qt::AlignCenter);
 
     lblLarguraFaixa->setObjectName(QStringLiteral("lblLarguraFaixa"));
     lblLarguraFaixa->setFont(fonteTela(14, true));
