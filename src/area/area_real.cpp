@@ -155,7 +155,6 @@ TFaixasTrabalho faixasTrabalho(const TLeitura& leituras, const ParametrosArea& p
         faixa.cantos = {PontoLocal{a.leste - nx, a.norte - ny}, PontoLocal{b.leste - nx, b.norte - ny},
                         PontoLocal{b.leste + nx, b.norte + ny}, PontoLocal{a.leste + nx, a.norte + ny}};
         faixa.area = comprimento * resultado.larguraAumentada;
-        faixa.indice = k;
         resultado.faixas.push_back(faixa);
     }
     return resultado;

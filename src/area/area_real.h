@@ -31,7 +31,6 @@ struct ParametrosArea {
 struct FaixaLocal {
     std::array<PontoLocal, 4> cantos;
     double area = 0;        // square metres
-    std::size_t indice = 0; // the segment runs from kept fix `indice` to the next one
 };
 
 struct TFaixasTrabalho {
