@@ -226,7 +226,9 @@ void TAplicacao::encerrar() {
 
 void TAplicacao::falhaNaoTratada(const QString& mensagem) {
     escreverErro(mensagem);
-    QTimer::singleShot(0, fmPrincipal_.get(), [this, mensagem] { dialogos_->aviso(mensagem); });
+    QTimer::singleShot(0, fmPrincipal_.get(), [this, mensagem] {
+        dialogos_->aviso(QString::fromUtf8(avisoOperacaoNaoConcluida) + QLatin1Char('\r') + mensagem);
+    });
 }
 
 void TAplicacao::fecharPrograma() {

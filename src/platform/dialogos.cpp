@@ -14,4 +14,14 @@ bool TDialogos::tecladoCampo(const QString& titulo, const QString& prompt, QObje
     return texto.has_value();
 }
 
+bool TDialogos::relatarFalha(const std::function<void()>& acao) {
+    try {
+        acao();
+        return true;
+    } catch (const std::exception& erro) {
+        aviso(QString::fromUtf8(avisoOperacaoNaoConcluida) + QLatin1Char('\r') + QString::fromUtf8(erro.what()));
+        return false;
+    }
+}
+
 } // namespace aerolavra

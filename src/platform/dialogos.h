@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace aerolavra {
@@ -32,6 +33,12 @@ public:
     // when the operator confirms. True when he did.
     bool tecladoCampo(const QString& titulo, const QString& prompt, QObject* campo, bool alfanumerico,
                       bool pontoDecimal);
+    // Runs an operator's action. A failure (the database refusing a write) is told in a notice,
+    // avisoOperacaoNaoConcluida and its reason on the next line, instead of leaving the event
+    // loop; the screen stays as it is. False when it failed.
+    bool relatarFalha(const std::function<void()>& acao);
 };
+
+inline constexpr auto avisoOperacaoNaoConcluida = "A operação não foi concluída.";
 
 } // namespace aerolavra

@@ -68,14 +68,4 @@ private:
     int chave_ = 0;
 };
 
-// Runs an operator's action; a failure (the database refusing a write) is reported with its own
-// text in a notice instead of leaving the event loop, and the screen stays as it is.
-template <typename Acao> void relatarFalha(TDialogos& dialogos, Acao&& acao) {
-    try {
-        acao();
-    } catch (const std::exception& erro) {
-        dialogos.aviso(QString::fromUtf8(erro.what()));
-    }
-}
-
 } // namespace aerolavra

@@ -54,7 +54,7 @@ int TfmCadastro::cadastrar() {
 
 void TfmCadastro::showEvent(QShowEvent* evento) {
     TfmTelaPadrao::showEvent(evento);
-    relatarFalha(dialogos_, [this] { cadastro_.iniciar(); });
+    dialogos_.relatarFalha([this] { cadastro_.iniciar(); });
     mostrarTextos();
 }
 
@@ -68,7 +68,7 @@ bool TfmCadastro::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
         for (std::size_t i = 0; i < caixas_.size(); ++i) {
             if (objeto == caixas_[i]) {
-                relatarFalha(dialogos_, [this, i] { cadastro_.digitar(i); });
+                dialogos_.relatarFalha([this, i] { cadastro_.digitar(i); });
                 mostrarTextos();
                 return true;
             }
@@ -85,7 +85,7 @@ void TfmCadastro::mostrarTextos() {
 
 void TfmCadastro::pnConfirmarClick() {
     bool gravado = false;
-    relatarFalha(dialogos_, [this, &gravado] { gravado = cadastro_.confirmar(); });
+    dialogos_.relatarFalha([this, &gravado] { gravado = cadastro_.confirmar(); });
     if (gravado) {
         fecharForm();
     }

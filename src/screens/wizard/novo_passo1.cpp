@@ -180,11 +180,7 @@ bool TfmNovoPasso1::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void TfmNovoPasso1::agir(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const std::exception& erro) {
-        dialogos_.aviso(QString::fromUtf8(erro.what()));
-    }
+    dialogos_.relatarFalha(acao);
     mostrar();
 }
 

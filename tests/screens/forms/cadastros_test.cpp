@@ -82,6 +82,26 @@ TEST_F(Cadastros, aPilotWithoutDacKeepsTheNameTypedAndTheFormOpen) {
               1);
 }
 
+TEST_F(Cadastros, aWriteTheDatabaseRefusesIsToldWithItsReasonAndTheFormStaysOpen) {
+    executar("CREATE TRIGGER PilotoRecusado BEFORE INSERT ON Piloto BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    TfmCadastroPiloto tela(dm, dialogos);
+    dialogos.digitacoes = {QStringLiteral("ANA"), QStringLiteral("111")};
+    quandoAberta(tela, [&] {
+        QTest::mouseClick(tela.edNome, Qt::LeftButton);
+        QTest::mouseClick(tela.edDAC, Qt::LeftButton);
+        QTest::mouseClick(tela.pnConfirmar, Qt::LeftButton);
+        ASSERT_EQ(dialogos.avisos.size(), 1u);
+        EXPECT_TRUE(dialogos.avisos[0].startsWith(QString::fromUtf8("A operação não foi concluída.\r")))
+            << dialogos.avisos[0].toStdString();
+        EXPECT_TRUE(dialogos.avisos[0].contains(QStringLiteral("disco cheio"))) << dialogos.avisos[0].toStdString();
+        EXPECT_TRUE(tela.isVisible());
+        EXPECT_EQ(tela.edNome->text(), QStringLiteral("ANA"));
+        tela.fecharForm();
+    });
+    tela.cadastrar();
+    EXPECT_EQ(contar("Piloto"), 0);
+}
+
 TEST_F(Cadastros, cancelStoresNothingAndTheSameKeyIsOfferedAgain) {
     TfmCadastroAviao tela(dm, dialogos);
     // Cancelar after typing; then a showing closed some other way; then a record confirmed.
